@@ -1,0 +1,65 @@
+# yarx: build, test and install over CMake and Ninja.
+#
+#   make / make build   release build in build/release
+#   make demo           assemble examples/hello.z in build/demo and show the result
+#   make test           unit tests and fixtures, release and sanitizer builds
+#   make install        install the release build under $(PREFIX)
+#   make clean          remove build/
+
+PREFIX ?= /usr/local
+
+RELEASE  := build/release
+SANITIZE := build/sanitize
+DEMO     := build/demo
+
+# Warnings are errors in CI (the CI variable is set there).
+WERROR := -DYARX_WERROR=$(if $(CI),ON,OFF)
+
+.PHONY: all build release sanitize demo test install clean bison
+
+all: build
+
+build: release
+
+bison:
+	@if ! command -v bison >/dev/null 2>&1; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "bison not found: installing it"; \
+	    apt-get update && apt-get install -y bison; \
+	  else \
+	    echo "bison is needed to build yarx. Install it with:"; \
+	    echo "    sudo apt-get install -y bison"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+release: bison
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release $(WERROR)
+	cmake --build $(RELEASE)
+
+sanitize: bison
+	cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYARX_SANITIZE=ON $(WERROR)
+	cmake --build $(SANITIZE)
+
+demo: release
+	rm -rf $(DEMO)
+	mkdir -p $(DEMO)
+	cp examples/hello.z $(DEMO)/
+	cd $(DEMO) && ../release/yarx hello.z
+	cat $(DEMO)/hello.lst
+	@echo "hello.bin: $$(wc -c < $(DEMO)/hello.bin | tr -d ' ') bytes"
+
+# Both test runs always happen; the target fails if either has a failure.
+test: release sanitize
+	@status=0; \
+	echo "== tests: release build"; \
+	ctest --test-dir $(RELEASE) --output-on-failure || status=1; \
+	echo "== tests: sanitizer build"; \
+	ctest --test-dir $(SANITIZE) --output-on-failure || status=1; \
+	exit $$status
+
+install: release
+	cmake --install $(RELEASE) --prefix $(PREFIX)
+
+clean:
+	rm -rf build

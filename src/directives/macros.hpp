@@ -1,0 +1,21 @@
+// Macro definition and call.
+#pragma once
+
+#include "driver/assembler.hpp"
+
+// A formal parameter of the definition being read.
+void define_param(Assembler& as, Item* param);
+// Pass 1: the macro line is complete; stores the body.
+void define_macro(Assembler& as, Item* name);
+// Pass 2: skips and lists the definition; returns the first token after it.
+int skip_macro_definition(Assembler& as, Item* name);
+// The macro name of a call has been read: a new frame, argument mode on.
+void macro_call_start(Assembler& as);
+// One argument of a call (its text is in the string buffer).
+void macro_argument(Assembler& as);
+// The call line is complete: lists it and starts the expansion.
+void macro_call(Assembler& as, Item* name);
+// A syntax error inside a call: leaves argument mode and drops the unused frame.
+void abandon_macro_call(Assembler& as);
+// Reads a body from the source and stores it (the definition line has been read).
+void capture_body(Assembler& as);

@@ -1,0 +1,13 @@
+// Symbol files (wsym, rsym) and the argument pseudo-operations.
+#pragma once
+
+#include <string>
+
+#include "driver/assembler.hpp"
+
+// title, rsym, wsym, include and read with their argument in the string buffer.
+void do_argpseudo(Assembler& as, int32_t subcode);
+// An argument pseudo-op without argument.
+void argpseudo_error(Assembler& as);
+void write_symbol_file(Assembler& as, std::string name);
+void read_symbol_file(Assembler& as, std::string name);

@@ -1,0 +1,210 @@
+// The assembly driver: command line, files, passes and the finishing sequence.
+#include "driver/driver.hpp"
+
+#include <cstring>
+#include <ctime>
+#include <new>
+
+#include "directives/symbol_files.hpp"
+#include "driver/command_line.hpp"
+#include "driver/file_names.hpp"
+#include "macro_store/macro_store.hpp"
+#include "output/diagnostics.hpp"
+#include "output/listing.hpp"
+#include "output/object_file.hpp"
+#include "output/report.hpp"
+#include "parser/statements.hpp"
+#include "source/item_table.hpp"
+#include "source/reader.hpp"
+
+namespace {
+
+constexpr size_t output_buffer_size = 1 << 16;
+
+void read_options(Assembler& as, int argc, char** argv) {
+    OptionScanner scanner;
+    int letter;
+    while ((letter = scan_option(scanner, argc, argv, option_string)) != -1) {
+        if (!apply_option(as, letter, scanner.option_argument))
+            fatal_plain("Unknown option or missing argument");
+    }
+    if (scanner.next_argument != argc - 1) fatal_plain("Missing, extra or mispositioned argument");
+    as.files.command_name = argv[scanner.next_argument];
+}
+
+void open_source(Assembler& as) {
+    FileNames& f = as.files;
+    f.source_name = f.command_name;
+    add_default_extension(f.source_name, "z");
+    IncludeLevel& main_file = as.reader.include_file[0];
+    if (!load_file(f.source_name, main_file.text))
+        fatal_name(as, "Cannot open source file", f.source_name);
+    main_file.name = f.source_name;
+    as.reader.include_depth = 0;
+}
+
+std::FILE* create_output(const std::string& name, const char* mode) {
+    std::FILE* file = std::fopen(name.c_str(), mode);
+    if (file) std::setvbuf(file, nullptr, _IOFBF, output_buffer_size);
+    return file;
+}
+
+// No output may overwrite the source, and object and listing stay apart.
+void open_object(Assembler& as) {
+    FileNames& f = as.files;
+    if (f.object_name.empty()) {
+        f.object_name = f.command_name;
+        replace_extension(f.object_name, as.settings.hex_output ? "hex" : "bin");
+    }
+    if (!as.settings.object_output) return;
+    const char* message = "Cannot create binary file";
+    if (same_file(f.object_name, f.source_name)) fatal_name(as, message, f.object_name);
+    as.object.object_file = create_output(f.object_name, as.settings.hex_output ? "w" : "wb");
+    if (!as.object.object_file) fatal_name(as, message, f.object_name);
+    if (as.settings.amsdos_output) {
+        static constexpr unsigned char header_space[128] = {};
+        std::fwrite(header_space, 1, sizeof header_space, as.object.object_file);
+    }
+}
+
+void open_listing(Assembler& as) {
+    FileNames& f = as.files;
+    as.listing.listing_file = stdout;
+    if (as.settings.no_listing || as.settings.listing_to_stdout) return;
+    if (f.listing_name.empty()) {
+        f.listing_name = f.command_name;
+        replace_extension(f.listing_name, "lst");
+    }
+    const char* message = "Cannot create list file";
+    bool shares_object = as.object.object_file &&
+                         (f.listing_name == f.object_name || same_file(f.listing_name, f.object_name));
+    if (shares_object || same_file(f.listing_name, f.source_name))
+        fatal_name(as, message, f.listing_name);
+    std::FILE* file = create_output(f.listing_name, "w");
+    if (!file) fatal_name(as, message, f.listing_name);
+    as.listing.listing_file = file;
+    as.listing.listing_is_file = true;
+}
+
+void open_store(Assembler& as) {
+    as.files.store_name = as.files.command_name;
+    replace_extension(as.files.store_name, "tmp");
+    if (!store_open(as, as.files.store_name, "w+b"))
+        fatal_name(as, "Cannot create temp file", as.files.store_name);
+}
+
+// "Mon Jan  5 14:30:00 2026", cut after the minutes and after the year.
+void take_time(Assembler& as) {
+    char* text = as.listing.time_text;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    if (std::strftime(text, sizeof as.listing.time_text, "%a %b %e %H:%M:%S %Y", &local) != 24)
+        std::memset(text, ' ', 24);
+    text[16] = 0;
+    text[24] = 0;
+}
+
+// Leftovers of a pass that stopped early (inside an expansion or a call).
+void reset_expansions(Assembler& as) {
+    MacroState& m = as.macros;
+    for (auto& frame : m.frame_stack) frame.reset();
+    m.macro_depth = 0;
+    m.current_frame = m.new_frame = nullptr;
+    m.param_count = 0;
+    m.arg_seen = false;
+    as.reader.insert_text = nullptr;
+    as.reader.capture_off = 0;
+    as.macro_arg_mode = 0;
+    as.quote_token = 0;
+}
+
+void run_passes(Assembler& as) {
+    start_pass(as);
+    parse_source(as);
+    as.second_pass = 1;
+    prepare_second_pass(as);
+    close_includes(as);
+    start_pass(as);
+    as.reader.include_file[0].position = 0;
+    parse_source(as);
+}
+
+void finish(Assembler& as) {
+    if (as.settings.object_output) finish_object(as);
+    if (!as.settings.no_listing) flush_listing(as);
+    if (!as.symbol_file_name.empty()) write_symbol_file(as, as.symbol_file_name);
+    if (as.settings.error_report) list_report(as);
+    if (!as.settings.no_listing) {
+        if (!as.settings.no_symbol_table) list_symbols(as);
+        end_page(as);
+    }
+    flush_listing(as);
+}
+
+void close_outputs(Assembler& as) {
+    if (as.object.object_file) std::fclose(as.object.object_file);
+    as.object.object_file = nullptr;
+    if (as.listing.listing_is_file) std::fclose(as.listing.listing_file);
+    else if (as.listing.listing_file) std::fflush(as.listing.listing_file);
+    as.listing.listing_file = nullptr;
+    as.listing.listing_is_file = false;
+}
+
+int assemble(Assembler& as, int argc, char** argv) {
+    if (argc < 2 || !std::strcmp(argv[1], "--help")) {
+        std::fputs(usage_text, stdout);
+        return 0;
+    }
+    if (!std::strcmp(argv[1], "--version")) {
+        std::fputs(version_text, stdout);
+        return 0;
+    }
+    as.listing.listing_file = stdout;
+    read_options(as, argc, argv);
+    open_source(as);
+    open_object(as);
+    open_listing(as);
+    open_store(as);
+    take_time(as);
+    as.listing.page_title = as.files.command_name;
+    run_passes(as);
+    finish(as);
+    return as.exit_status;
+}
+
+}  // namespace
+
+void start_pass(Assembler& as) {
+    Reader& reader = as.reader;
+    reader.pushback_char = -1;
+    reader.include_line[reader.include_depth] = 0;
+    reader.blank_count = 0;
+    reader.mid_line = false;
+    reset_expansions(as);
+    as.macros.macro_call_count = 0;
+    as.emit_count = 0;
+    as.line_length = 0;
+    as.conditionals.if_top = 0;
+    as.conditionals.if_stack[0] = 0;
+    as.conditionals.if_position = 0;
+    as.location_counter = 0;
+    as.object.record_address = 0;
+    as.phased = false;
+    as.line_errors.fill(0);
+}
+
+int run_assembler(Assembler& as, int argc, char** argv) {
+    int status = 1;
+    try {
+        status = assemble(as, argc, argv);
+    } catch (const FatalError&) {
+        status = 1;
+    } catch (const std::bad_alloc&) {
+        std::fputs("out of memory\n", stderr);
+        status = 1;
+    }
+    close_outputs(as);
+    std::fflush(stdout);
+    return status;
+}

@@ -1,0 +1,42 @@
+// Diagnostics: line errors, warnings and fatal errors. Every fixed message
+// text and every write to standard error goes through here.
+#pragma once
+
+#include <string>
+
+#include "driver/assembler.hpp"
+
+inline constexpr char error_letters[] = "BEFIMPUVORZG";
+static_assert(sizeof error_letters - 1 == ERROR_CODE_COUNT);
+
+// The name of error code `code` ("Balance", "Expression", ...).
+const char* error_name(int code);
+// The text of warning `index`.
+const char* warning_text(int index);
+
+// Raises `code` on the current line.
+inline void raise(Assembler& as, ErrorCode code) { ++as.line_errors[code]; }
+
+// The name of the file being read and the number of the line being read in it.
+const std::string& current_file_name(const Assembler& as);
+int current_line(const Assembler& as);
+
+// End of a pass-1 line: codes B, E, F, I and M reach standard error, once each.
+void report_pass1_errors(Assembler& as);
+// End of a pass-2 line: lists (when `listed`), counts and clears every code;
+// codes P to G reach standard error. Codes B to M raised in pass 2 alone are
+// counted and make the exit status 1, but print nothing.
+void flush_line_errors(Assembler& as, bool listed);
+// "file:line: name error" on standard error; sets the exit status.
+void report_error(Assembler& as, int code);
+// "file:line: warning: text" on standard error, naming the line being read.
+void warn(Assembler& as, int index);
+// A fixed message of the parser or the macro store, written as it stands.
+void write_message(const char* text);
+
+// Fatal errors: the message on standard error, then FatalError is thrown.
+// fatal writes the line read so far to the listing stream first; fatal_name
+// does so only when the listing is a file, and names `name` in `quotes'.
+[[noreturn]] void fatal(Assembler& as, const char* message);
+[[noreturn]] void fatal_name(Assembler& as, const char* message, const std::string& name);
+[[noreturn]] void fatal_plain(const char* message);

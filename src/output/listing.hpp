@@ -1,0 +1,26 @@
+// Listing: the listing line of each statement, pages and listing controls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "driver/assembler.hpp"
+
+// End of a statement with an address column: lists the line in pass 2, hands
+// its bytes to the object writer, handles its errors, advances the location
+// counter by the bytes emitted and empties the line and emit buffers.
+void list_statement(Assembler& as, int32_t address);
+// End of a line without an address column; the location counter stays.
+void list_text_line(Assembler& as);
+// Whether the current line goes into the listing.
+bool should_list(Assembler& as);
+// Accounts one listing line, starting a page first where one is due.
+void start_listing_line(Assembler& as);
+void end_page(Assembler& as);
+void space_lines(Assembler& as, int count);
+// A listing-control statement (list, eject, space, elist, flist, glist, mlist, nolist).
+void list_control(Assembler& as, int kind, int32_t argument);
+// "**** name ****" in pass 2 when the line would be listed.
+void list_banner(Assembler& as, const std::string& name);
+// Flushes the listing; a write error on a listing file is fatal.
+void flush_listing(Assembler& as);

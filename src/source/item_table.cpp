@@ -1,0 +1,107 @@
+// The item table: 2000 symbol slots with open addressing, and lookup.
+#include "source/item_table.hpp"
+
+#include <cstring>
+
+#include "output/diagnostics.hpp"
+#include "source/keywords.hpp"
+#include "source/reader.hpp"
+
+int home_slot(const char* name) {
+    uint32_t sum = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) sum += *p;
+    return static_cast<int>(sum % item_table_size);
+}
+
+int probe_slot(const ItemTable& table, const char* name) {
+    int slot = home_slot(name);
+    while (table.slots[slot].kind != 0 && std::strcmp(table.slots[slot].name, name) != 0)
+        slot = (slot + 1) % item_table_size;
+    return slot;
+}
+
+Item& enter_item(Assembler& as, int slot, const char* name, int32_t kind) {
+    if (++as.items.item_count > max_items) fatal(as, "item table overflow");
+    size_t length = std::strlen(name);
+    auto copy = std::make_unique<char[]>(length + 1);
+    std::memcpy(copy.get(), name, length + 1);
+    Item& item = as.items.slots[slot];
+    item = Item{copy.get(), 0, kind, 0, 0};
+    as.items.names[slot] = std::move(copy);
+    as.items.from_symbol_file[slot] = 0;
+    return item;
+}
+
+namespace {
+
+bool is_non_standard_word(const char* name) {
+    return !std::strcmp(name, "cmp") || !std::strcmp(name, "jmp") || !std::strcmp(name, "v") ||
+           !std::strcmp(name, "nv");
+}
+
+// While a false block is skipped only if, else and endif count; every other
+// line is thrown away. Returns the token for the parser, or -1 when the word
+// is not skipped.
+int skip_word(Assembler& as, int32_t kind) {
+    Conditionals& cond = as.conditionals;
+    if (!cond.if_stack[cond.if_top]) return -1;
+    if (kind == TK_ENDIF) return TK_ENDIF;
+    if (kind == TK_ELSE) {
+        bool outer_assembling = true;
+        for (int level = 0; level < cond.if_top; ++level)
+            if (cond.if_stack[level]) outer_assembling = false;
+        if (outer_assembling) return TK_ELSE;
+    } else if (kind == TK_IF) {
+        if (cond.if_top == max_if_depth) fatal(as, "Too many ifs");
+        cond.if_stack[++cond.if_top] = 1;
+    }
+    return skip_to_eol(as, ' ');
+}
+
+// and, xor and or are operators after more than one blank on the line.
+int alu_operator(const Assembler& as, const Item& item) {
+    if (item.kind != TK_ALU || as.reader.blank_count <= 1) return 0;
+    switch (item.value) {
+    case 4: return '&';
+    case 5: return '^';
+    case 6: return '|';
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+int lookup(Assembler& as, int32_t new_kind) {
+    const char* name = as.string_buffer.data();
+    if (is_non_standard_word(name)) warn(as, WARN_NON_STANDARD);
+    Item* item = const_cast<Item*>(find_keyword(name));
+    if (!item) {
+        int slot = probe_slot(as.items, name);
+        if (as.items.slots[slot].kind == 0) {
+            if (new_kind == 0) return 0;
+            item = &enter_item(as, slot, name, new_kind);
+        } else {
+            item = &as.items.slots[slot];
+        }
+    }
+    int skipped = skip_word(as, item->kind);
+    if (skipped >= 0) return skipped;
+    if (int op = alu_operator(as, *item)) return op;
+    as.token_value.item = item;
+    if (item->kind == TK_EQU) as.forward_ref_seen = 0;
+    return item->kind;
+}
+
+void prepare_second_pass(Assembler& as) {
+    for (int slot = 0; slot < item_table_size; ++slot) {
+        Item& item = as.items.slots[slot];
+        bool loaded = as.items.from_symbol_file[slot];
+        item.use_count = 0;
+        if (item.kind == TK_SET_BY_DEFL && !loaded)
+            item.kind = TK_UNDECLARED;
+        else if (item.kind == TK_EQUATED)
+            item.kind = TK_WAS_EQUATED;
+        else if (item.kind == TK_MACRO_NAME && !loaded)
+            item.kind = TK_OLD_MACRO_NAME;
+    }
+}

@@ -1,0 +1,201 @@
+// Lexer: characters to tokens.
+#include "source/lexer.hpp"
+
+#include <array>
+
+#include "output/diagnostics.hpp"
+#include "source/expansion.hpp"
+#include "source/item_table.hpp"
+#include "source/reader.hpp"
+
+namespace {
+
+constexpr int max_word_length = 199;    // a name or number of 200 characters is fatal
+constexpr int max_string_length = 199;  // a string of 199 characters is fatal
+constexpr int max_name_length = 40;     // longer names are cut with a warning
+
+constexpr std::array<uint8_t, 128> make_class_table() {
+    std::array<uint8_t, 128> table{};
+    for (int c = 1; c < 128; ++c) table[c] = CC_OTHER;
+    table['\t'] = table['\r'] = table[' '] = CC_BLANK;
+    for (int c = '0'; c <= '9'; ++c) table[c] = CC_DIGIT;
+    table['&'] = CC_DIGIT;
+    for (int c = 'a'; c <= 'z'; ++c) table[c] = table[c - 'a' + 'A'] = CC_LETTER;
+    table['_'] = CC_LETTER;
+    table['?'] = table['@'] = CC_FIRST;
+    return table;
+}
+constexpr std::array<uint8_t, 128> class_table = make_class_table();
+
+constexpr std::array<bool, 128> make_number_table() {
+    std::array<bool, 128> table{};
+    for (const char* p = "&0123456789ABCDEFHOQabcdefhoq"; *p; ++p) table[*p] = true;
+    return table;
+}
+constexpr std::array<bool, 128> number_table = make_number_table();
+
+int lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+// The next character of a name or number: '$' is dropped there.
+int next_word_char(Assembler& as) {
+    int c;
+    do c = nextchar(as);
+    while (c == '$');
+    return c;
+}
+
+void store_char(Assembler& as, int& length, int c, const char* overflow_message, int limit) {
+    if (length >= limit) fatal(as, overflow_message);
+    as.string_buffer[length++] = static_cast<char>(c);
+}
+
+int read_name(Assembler& as, int c) {
+    int length = 0;
+    do {
+        store_char(as, length, lower(c), "Symbol too long", max_word_length);
+        c = next_word_char(as);
+    } while (char_class(c) == CC_DIGIT || char_class(c) == CC_LETTER);
+    if (length > max_name_length) {
+        warn(as, WARN_SYMBOL_LENGTH);
+        length = max_name_length;
+    }
+    as.string_buffer[length] = 0;
+    pushback(as, c);
+    return lookup(as, TK_UNDECLARED);
+}
+
+int read_number(Assembler& as, int c) {
+    int length = 0;
+    bool hex_prefix = c == '&';
+    if (hex_prefix) {
+        c = next_word_char(as);
+        if (c == 0 || c == '\n') {  // the line or the body ends right after '&'
+            pushback(as, c);
+            raise(as, ERR_DIGIT);
+            as.token_value.value = 0;
+            return TK_NUMBER;
+        }
+    }
+    do {
+        store_char(as, length, lower(c), "Symbol too long", max_word_length);
+        c = next_word_char(as);
+    } while (number_char(c));
+    pushback(as, c);
+    if (hex_prefix) as.string_buffer[length++] = 'h';
+    as.string_buffer[length] = 0;
+    int code = -1;
+    as.token_value.value = number_value(as.string_buffer.data(), code);
+    if (code >= 0) raise(as, static_cast<ErrorCode>(code));
+    return TK_NUMBER;
+}
+
+// A string closed by `quote`; a doubled quote stands for one.
+int read_string(Assembler& as, int quote) {
+    int length = 0;
+    for (;;) {
+        int c = nextchar(as);
+        if (c == quote) {
+            int after = nextchar(as);
+            if (after != quote) {
+                pushback(as, after);
+                break;
+            }
+        } else if (c == 0 || c == '\n') {
+            raise(as, ERR_BALANCE);
+            pushback(as, c);
+            break;
+        }
+        store_char(as, length, c, "string buffer overflow", max_string_length);
+        if (length == max_string_length) fatal(as, "string buffer overflow");
+    }
+    as.string_buffer[length] = 0;
+    auto byte = [&](int i) { return static_cast<unsigned char>(as.string_buffer[i]); };
+    if (length > 2) {
+        as.token_value.text = as.string_buffer.data();
+        return TK_STRING;
+    }
+    if (length == 2) {
+        as.token_value.value = byte(0) + 256 * byte(1);
+        return TK_TWO_CHAR;
+    }
+    as.token_value.value = length ? byte(0) : 0;
+    return TK_ONE_CHAR;
+}
+
+bool skipping(const Assembler& as) {
+    return as.conditionals.if_stack[as.conditionals.if_top] != 0;
+}
+
+int other_char(Assembler& as, int c) {
+    if (skipping(as)) return skip_to_eol(as, c);
+    switch (c) {
+    case '\'':
+        if (as.quote_token) return '\'';
+        return read_string(as, c);
+    case '"': return read_string(as, c);
+    case ';': return skip_to_eol(as, c);
+    default: return c;
+    }
+}
+
+}  // namespace
+
+CharClass char_class(int c) {
+    if (c < 0 || c >= 128) return CC_OTHER;
+    return static_cast<CharClass>(class_table[c]);
+}
+
+bool number_char(int c) { return c >= 0 && c < 128 && number_table[c]; }
+
+int32_t number_value(const char* text, int& code) {
+    int length = 0;
+    while (text[length]) ++length;
+    int radix = 10;
+    int32_t limit = 0x1999;
+    switch (length ? text[length - 1] : 0) {
+    case 'b': radix = 2; limit = 0x7FFF; --length; break;
+    case 'd': --length; break;
+    case 'h': radix = 16; limit = 0x1000; --length; break;
+    case 'o':
+    case 'q': radix = 8; limit = 0x2000; --length; break;
+    default: break;
+    }
+    int32_t value = 0;
+    code = -1;
+    for (int i = 0; i < length; ++i) {
+        int c = static_cast<unsigned char>(text[i]);
+        int digit = c <= '9' ? c - '0' : c - 'a' + 10;
+        if (digit < 0 || digit >= radix) {  // '&' inside a number has no digit value
+            code = ERR_DIGIT;
+            return 0;
+        }
+        bool fits = value < limit || (radix == 10 && value == 6553 && digit <= 5) ||
+                    (radix == 2 && value == limit);
+        if (!fits) {
+            code = ERR_VALUE;
+            return 0;
+        }
+        value = value * radix + digit;
+    }
+    return value;
+}
+
+int next_token(Assembler& as) {
+    if (as.macro_arg_mode) return getarg(as);
+    for (;;) {
+        int c = nextchar(as);
+        switch (char_class(c)) {
+        case CC_END:
+            if (as.macros.macro_depth == 0) return 0;
+            end_expansion(as);
+            break;
+        case CC_BLANK: break;
+        case CC_LETTER:
+        case CC_FIRST: return read_name(as, c);
+        case CC_DIGIT:
+            if (skipping(as)) return skip_to_eol(as, c);
+            return read_number(as, c);
+        default: return other_char(as, c);
+        }
+    }
+}

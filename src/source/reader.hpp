@@ -1,0 +1,24 @@
+// Source reader: characters from the push-back slot, inserted text, the
+// macro body being replayed and the include stack, in that order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "driver/assembler.hpp"
+
+// Reads a whole file; false when it cannot be opened or read (a directory too).
+bool load_file(const std::string& name, std::vector<unsigned char>& text);
+
+// The next input character 0..255; 0 at the end of the input or of a body.
+int nextchar(Assembler& as);
+// Appends c to the line buffer (-1 is stored as 0) and returns it.
+int add_to_line(Assembler& as, int c);
+// Discards input up to and including the end of the line; returns '\n'.
+int skip_to_eol(Assembler& as, int c);
+// Gives one character back to the reader.
+inline void pushback(Assembler& as, int c) { as.reader.pushback_char = c; }
+// Makes the named file the current file (include and read).
+void open_include(Assembler& as, std::string name);
+// Closes every include level above the main file (at the pass transition).
+void close_includes(Assembler& as);
