@@ -1,0 +1,95 @@
+// The item table: home slots, probing, limits and lookup's language rules.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "source/item_table.hpp"
+
+namespace {
+
+struct ItemTableTest : testing::Test {
+    std::unique_ptr<Assembler> as = std::make_unique<Assembler>();
+    int look(const char* name, int32_t kind = TK_UNDECLARED) {
+        std::strcpy(as->string_buffer.data(), name);
+        return lookup(*as, kind);
+    }
+};
+
+TEST_F(ItemTableTest, EqualSumsShareAHomeSlotAndBothAreFound) {
+    EXPECT_EQ(home_slot("ab"), home_slot("ba"));
+    EXPECT_EQ(look("ab"), TK_UNDECLARED);
+    Item* ab = as->token_value.item;
+    look("ba");
+    Item* ba = as->token_value.item;
+    EXPECT_NE(ab, ba);
+    EXPECT_EQ(ba - ab, 1);  // the next slot
+    look("ab");
+    EXPECT_EQ(as->token_value.item, ab);
+}
+
+TEST_F(ItemTableTest, ProbingWrapsFromTheLastSlotToTheFirst) {
+    // 'z' * 17 + 'x' ... pick names whose sum is 1999 modulo 2000.
+    std::string a(15, 'z');  // 15 * 122 = 1830
+    a += static_cast<char>(169 - 100);  // 'E' (69) brings it to 1899
+    a += 'd';                           // + 100 = 1999
+    ASSERT_EQ(home_slot(a.c_str()), 1999);
+    std::string b = a;
+    std::swap(b[0], b[15]);
+    look(a.c_str());
+    look(b.c_str());
+    EXPECT_EQ(as->token_value.item, &as->items.slots[0]);
+}
+
+TEST_F(ItemTableTest, FindOnlyEntersNothing) {
+    EXPECT_EQ(look("nothing", 0), 0);
+    EXPECT_EQ(as->items.item_count, 0);
+    EXPECT_EQ(look("ld", 0), TK_LD);  // keywords are found all the same
+}
+
+TEST_F(ItemTableTest, The1981stEntryIsFatal) {
+    for (int i = 0; i < max_items; ++i) look(("s" + std::to_string(i)).c_str());
+    EXPECT_EQ(as->items.item_count, 1980);
+    testing::internal::CaptureStderr();
+    as->listing.listing_file = std::tmpfile();
+    EXPECT_THROW(look("one_more"), FatalError);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "item table overflow\n");
+    std::fclose(as->listing.listing_file);
+}
+
+TEST_F(ItemTableTest, WordOperatorsDependOnTheBlanksBefore) {
+    as->reader.blank_count = 1;
+    EXPECT_EQ(look("and"), TK_ALU);
+    as->reader.blank_count = 2;
+    EXPECT_EQ(look("and"), '&');
+    EXPECT_EQ(look("or"), '|');
+    EXPECT_EQ(look("xor"), '^');
+    EXPECT_EQ(look("sub"), TK_ALU);  // not an operator word
+}
+
+TEST_F(ItemTableTest, EquClearsTheForwardReferenceMark) {
+    as->forward_ref_seen = 1;
+    EXPECT_EQ(look("equ"), TK_EQU);
+    EXPECT_EQ(as->forward_ref_seen, 0);
+}
+
+TEST_F(ItemTableTest, PassTransitionChangesKinds) {
+    const int32_t kinds[] = {TK_SET_BY_DEFL, TK_EQUATED, TK_MACRO_NAME, TK_LABEL};
+    const int32_t after[] = {TK_UNDECLARED, TK_WAS_EQUATED, TK_OLD_MACRO_NAME, TK_LABEL};
+    Item* items[4];
+    for (int i = 0; i < 4; ++i) {
+        look(("k" + std::to_string(i)).c_str());
+        items[i] = as->token_value.item;
+        items[i]->kind = kinds[i];
+        items[i]->value = 100 + i;
+        items[i]->use_count = 3;
+    }
+    prepare_second_pass(*as);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(items[i]->kind, after[i]);
+        EXPECT_EQ(items[i]->value, 100 + i);
+        EXPECT_EQ(items[i]->use_count, 0);
+    }
+}
+
+}  // namespace
