@@ -197,6 +197,7 @@ struct Reader {
     std::array<IncludeLevel, max_include_depth + 1> include_file{};
     std::array<int, max_include_depth + 1> include_line{};  // newlines read; negative = listing was suppressed at the include
     int blank_count = 0;          // blanks read from a file since its last newline
+    int word_blanks = 0;          // blank_count when the current word began
     bool mid_line = false;        // the last character read from a file was not a newline
     const char* insert_text = nullptr;  // argument or invented name being read
     uint8_t capture_off = 0;      // a macro body is being stored: the line buffer stores nothing

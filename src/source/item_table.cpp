@@ -58,9 +58,10 @@ int skip_word(Assembler& as, int32_t kind) {
     return skip_to_eol(as, ' ');
 }
 
-// and, xor and or are operators after more than one blank on the line.
+// and, xor and or are operators after more than one blank on the line
+// before the word: after a single tab they are the instructions.
 int alu_operator(const Assembler& as, const Item& item) {
-    if (item.kind != TK_ALU || as.reader.blank_count <= 1) return 0;
+    if (item.kind != TK_ALU || as.reader.word_blanks <= 1) return 0;
     switch (item.value) {
     case 4: return '&';
     case 5: return '^';

@@ -50,6 +50,7 @@ void store_char(Assembler& as, int& length, int c, const char* overflow_message,
 }
 
 int read_name(Assembler& as, int c) {
+    as.reader.word_blanks = as.reader.blank_count;  // before the blank that may end the word
     int length = 0;
     do {
         store_char(as, length, lower(c), "Symbol too long", max_word_length);

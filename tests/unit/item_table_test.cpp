@@ -48,7 +48,11 @@ TEST_F(ItemTableTest, FindOnlyEntersNothing) {
 }
 
 TEST_F(ItemTableTest, The1981stEntryIsFatal) {
-    for (int i = 0; i < max_items; ++i) look(("s" + std::to_string(i)).c_str());
+    char name[16];
+    for (int i = 0; i < max_items; ++i) {
+        std::snprintf(name, sizeof name, "s%d", i);
+        look(name);
+    }
     EXPECT_EQ(as->items.item_count, 1980);
     testing::internal::CaptureStderr();
     as->listing.listing_file = std::tmpfile();
@@ -58,9 +62,9 @@ TEST_F(ItemTableTest, The1981stEntryIsFatal) {
 }
 
 TEST_F(ItemTableTest, WordOperatorsDependOnTheBlanksBefore) {
-    as->reader.blank_count = 1;
+    as->reader.word_blanks = 1;
     EXPECT_EQ(look("and"), TK_ALU);
-    as->reader.blank_count = 2;
+    as->reader.word_blanks = 2;
     EXPECT_EQ(look("and"), '&');
     EXPECT_EQ(look("or"), '|');
     EXPECT_EQ(look("xor"), '^');
@@ -78,7 +82,8 @@ TEST_F(ItemTableTest, PassTransitionChangesKinds) {
     const int32_t after[] = {TK_UNDECLARED, TK_WAS_EQUATED, TK_OLD_MACRO_NAME, TK_LABEL};
     Item* items[4];
     for (int i = 0; i < 4; ++i) {
-        look(("k" + std::to_string(i)).c_str());
+        char name[4] = {'k', static_cast<char>('0' + i), 0};
+        look(name);
         items[i] = as->token_value.item;
         items[i]->kind = kinds[i];
         items[i]->value = 100 + i;

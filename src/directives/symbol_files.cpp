@@ -1,0 +1,210 @@
+// Symbol files: wsym writes the item table and the macro store, rsym reads them back.
+//
+// Layout (integers 32-bit little-endian), 52-byte records:
+//   0..41  name, zero-padded     42..43  padding (0)
+//   44..47 value                 48..51  kind (a token number)
+// The header record holds the page title, the value 3715 and the record
+// count; the symbol records follow in slot order, then every store byte.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "directives/symbol_files.hpp"
+#include "macro_store/macro_store.hpp"
+#include "output/diagnostics.hpp"
+#include "source/item_table.hpp"
+
+namespace {
+
+constexpr int record_size = 52;
+constexpr int name_field = 42;
+constexpr int value_field = 44;
+constexpr int kind_field = 48;
+constexpr int32_t symbol_file_mark = 3715;
+constexpr int max_name_length = 40;
+constexpr int piece_size = 200;  // store bytes are copied in pieces of this size
+
+using Record = std::array<uint8_t, record_size>;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+void put_le32(uint8_t* at, int32_t value) {
+    auto bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+int32_t get_le32(const uint8_t* at) {
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(at[i]) << (8 * i);
+    return static_cast<int32_t>(bits);
+}
+
+Record make_record(const std::string& name, int32_t value, int32_t kind) {
+    Record record{};
+    std::memcpy(record.data(), name.data(), std::min<size_t>(name.size(), name_field));
+    put_le32(record.data() + value_field, value);
+    put_le32(record.data() + kind_field, kind);
+    return record;
+}
+
+// DOS names may use '\' between directories.
+std::string host_name(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The symbol file must not overwrite the source or the run's other outputs.
+bool names_other_file(const Assembler& as, const std::string& name) {
+    const FileNames& f = as.files;
+    return same_file(name, f.source_name) ||
+           (as.settings.object_output && same_file(name, f.object_name)) ||
+           (as.listing.listing_is_file && same_file(name, f.listing_name));
+}
+
+void write_bytes(Assembler& as, std::FILE* file, const void* data, size_t size,
+                 const std::string& name) {
+    if (size && std::fwrite(data, 1, size, file) != size)
+        fatal_name(as, "Cannot write symbol file", name);
+}
+
+// Names only referenced, never defined, are dropped for good: the run is over.
+int drop_undeclared(Assembler& as) {
+    int count = 0;
+    for (Item& item : as.items.slots) {
+        if (item.kind == TK_UNDECLARED) {
+            item.kind = 0;
+            --as.items.item_count;
+        }
+        if (item.kind != 0) ++count;
+    }
+    return count;
+}
+
+void write_store(Assembler& as, std::FILE* file, const std::string& name) {
+    uint8_t piece[piece_size];
+    store_seek(as, 0, 0);
+    int got;
+    while ((got = store_read(as, piece, 1, piece_size)) > 0)
+        write_bytes(as, file, piece, static_cast<size_t>(got), name);
+}
+
+bool defined_kind(int32_t kind) {
+    switch (kind) {
+    case TK_LABEL:
+    case TK_EQUATED:
+    case TK_WAS_EQUATED:
+    case TK_SET_BY_DEFL:
+    case TK_MULTI_DEFINED:
+    case TK_MACRO_NAME:
+    case TK_OLD_MACRO_NAME: return true;
+    default: return false;
+    }
+}
+
+bool is_macro_kind(int32_t kind) { return kind == TK_MACRO_NAME || kind == TK_OLD_MACRO_NAME; }
+
+bool read_record(std::FILE* file, Record& record) {
+    return std::fread(record.data(), 1, record_size, file) == record_size;
+}
+
+// Enters one record's symbol unless the name is a keyword or already
+// defined; returns the slot of a macro entered, or -1.
+int load_record(Assembler& as, const Record& record, int32_t base) {
+    int32_t kind = get_le32(record.data() + kind_field);
+    if (!defined_kind(kind)) return -1;
+    int length = 0;
+    while (length < max_name_length && record[length] != 0) ++length;
+    if (length == 0) return -1;
+    std::memcpy(as.string_buffer.data(), record.data(), length);
+    as.string_buffer[length] = 0;
+    if (lookup(as, TK_UNDECLARED) != TK_UNDECLARED) return -1;
+    Item* item = as.token_value.item;
+    ptrdiff_t slot = item - as.items.slots.data();
+    if (slot < 0 || slot >= item_table_size) return -1;
+    int32_t value = get_le32(record.data() + value_field);
+    if (is_macro_kind(kind))
+        value = static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(base));
+    item->kind = kind;
+    item->value = value;
+    as.items.from_symbol_file[slot] = 1;
+    return is_macro_kind(kind) ? static_cast<int>(slot) : -1;
+}
+
+void append_store_bytes(Assembler& as, std::FILE* file) {
+    uint8_t piece[piece_size];
+    size_t got;
+    while ((got = std::fread(piece, 1, piece_size, file)) > 0) {
+        as.store.macro_byte_count += static_cast<int>(got);
+        store_write(as, piece, 1, static_cast<int>(got));
+    }
+}
+
+// A body offset outside the bytes the file brought reads as the end of the
+// body; -1 keeps it outside for good, whatever is stored later.
+void check_macro_offsets(Assembler& as, const std::vector<int>& slots, int32_t base) {
+    auto loaded = static_cast<uint32_t>(as.store.store_end) - static_cast<uint32_t>(base);
+    for (int slot : slots) {
+        Item& item = as.items.slots[slot];
+        if (static_cast<uint32_t>(item.value) - static_cast<uint32_t>(base) >= loaded)
+            item.value = -1;
+    }
+}
+
+}  // namespace
+
+void write_symbol_file(Assembler& as, std::string name) {
+    name = host_name(std::move(name));
+    File file(names_other_file(as, name) ? nullptr : std::fopen(name.c_str(), "wb"));
+    if (!file) {
+        write_message(("Cannot create symbol file `" + name + "'\n").c_str());
+        as.exit_status = 1;
+        return;
+    }
+    int count = drop_undeclared(as);
+    Record header = make_record(as.listing.page_title, symbol_file_mark, count);
+    write_bytes(as, file.get(), header.data(), record_size, name);
+    for (const Item& item : as.items.slots) {
+        if (item.kind == 0) continue;
+        Record record = make_record(item.name, item.value, item.kind);
+        write_bytes(as, file.get(), record.data(), record_size, name);
+    }
+    write_store(as, file.get(), name);
+    // A buffered write error may only show when the file is closed.
+    std::FILE* raw = file.release();
+    bool failed = std::ferror(raw) != 0;
+    failed = std::fclose(raw) != 0 || failed;
+    if (failed) fatal_name(as, "Cannot write symbol file", name);
+}
+
+void read_symbol_file(Assembler& as, std::string name) {
+    name = host_name(std::move(name));
+    File file(std::fopen(name.c_str(), "rb"));
+    if (!file) return;
+    Record record{};
+    if (!read_record(file.get(), record)) return;
+    if (get_le32(record.data() + value_field) != symbol_file_mark) return;
+    int32_t count = get_le32(record.data() + kind_field);
+    int32_t base = as.store.macro_byte_count;
+    std::vector<int> macro_slots;
+    bool complete = true;
+    for (int32_t i = 0; i < count && complete; ++i) {
+        complete = read_record(file.get(), record);
+        int slot = complete ? load_record(as, record, base) : -1;
+        if (slot >= 0) macro_slots.push_back(slot);
+    }
+    if (complete) append_store_bytes(as, file.get());  // a truncated file has no store bytes
+    check_macro_offsets(as, macro_slots, base);
+}
