@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int max_body_word = 157;  // a 158th character of one word is fatal
-constexpr int max_name_length = 40; // the look-up sees the first 40 characters
+constexpr int max_body_word = 157;   // a 158th character of one word is fatal
+constexpr int max_name_length = 40;  // the look-up sees the first 40 characters
 
 constexpr int param_marker = 1;     // followed by the parameter letter
 constexpr int invented_marker = 2;  // the same for a '?' parameter
@@ -64,16 +64,18 @@ int store_word(Assembler& as, int c, bool& ended) {
     return c;
 }
 
-// The rest of the endm line goes, its newline included (c may be that newline).
-void discard_line(Assembler& as, int c) {
+// The rest of the endm line goes, its newline included (c may be that
+// newline). Returns false when the input ends first.
+bool discard_line(Assembler& as, int c) {
     while (c != '\n') {
         if (c == 0) {
-            if (as.macros.macro_depth == 0) return;
+            if (as.macros.macro_depth == 0) return false;
             end_expansion(as);
-            return;
+            return true;
         }
         c = nextchar(as);
     }
+    return true;
 }
 
 // Stores characters until the word endm or the end of the input; returns
@@ -107,11 +109,12 @@ int store_text(Assembler& as) {
 
 void capture_body(Assembler& as) {
     as.reader.capture_off = 1;
-    discard_line(as, store_text(as));
+    bool input_left = discard_line(as, store_text(as));
     macro_put(as, '\n');
     macro_put(as, '\n');
     macro_put(as, 0);
     for (Item& item : as.items.slots)
         if (item.kind == TK_MACRO_PARAM) item.kind = TK_UNDECLARED;
     as.reader.capture_off = 0;
+    if (!input_left) pushback(as, 0);  // the parser meets the same end of the input
 }

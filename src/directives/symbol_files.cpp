@@ -5,7 +5,8 @@
 //   44..47 value                 48..51  kind (a token number)
 // The header record holds the page title, the value 3715 and the record
 // count; the symbol records follow in slot order, then every store byte.
-#include <sys/stat.h>
+#include "directives/symbol_files.hpp"
+
 
 #include <algorithm>
 #include <cstdio>
@@ -13,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "directives/symbol_files.hpp"
 #include "macro_store/macro_store.hpp"
 #include "output/diagnostics.hpp"
+#include "source/host_names.hpp"
 #include "source/item_table.hpp"
 
 namespace {
@@ -52,18 +53,6 @@ Record make_record(const std::string& name, int32_t value, int32_t kind) {
     put_le32(record.data() + value_field, value);
     put_le32(record.data() + kind_field, kind);
     return record;
-}
-
-// DOS names may use '\' between directories.
-std::string host_name(std::string name) {
-    std::replace(name.begin(), name.end(), '\\', '/');
-    return name;
-}
-
-bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
-    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // The symbol file must not overwrite the source or the run's other outputs.
@@ -166,7 +155,7 @@ void check_macro_offsets(Assembler& as, const std::vector<int>& slots, int32_t b
 }  // namespace
 
 void write_symbol_file(Assembler& as, std::string name) {
-    name = host_name(std::move(name));
+    to_host_separators(name);
     File file(names_other_file(as, name) ? nullptr : std::fopen(name.c_str(), "wb"));
     if (!file) {
         write_message(("Cannot create symbol file `" + name + "'\n").c_str());
@@ -190,7 +179,7 @@ void write_symbol_file(Assembler& as, std::string name) {
 }
 
 void read_symbol_file(Assembler& as, std::string name) {
-    name = host_name(std::move(name));
+    to_host_separators(name);
     File file(std::fopen(name.c_str(), "rb"));
     if (!file) return;
     Record record{};

@@ -14,6 +14,7 @@
 #include "output/object_file.hpp"
 #include "output/report.hpp"
 #include "parser/statements.hpp"
+#include "source/host_names.hpp"
 #include "source/item_table.hpp"
 #include "source/reader.hpp"
 

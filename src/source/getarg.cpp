@@ -49,7 +49,8 @@ int quoted_argument(Assembler& as) {
 int unquoted_argument(Assembler& as, int c) {
     int length = 0;
     while (c != 0 && c != '\n' && c != ',' && !is_blank(c)) {
-        store_arg_char(as, length, c, "can't happen - in yarx:getarg(), infinite unquoted string!?");
+        store_arg_char(as, length, c,
+                       "can't happen - in yarx:getarg(), infinite unquoted string!?");
         c = nextchar(as);
     }
     pushback(as, c);
@@ -72,9 +73,7 @@ int getarg(Assembler& as) {
         m.arg_seen = false;
         return '\n';
     case '\n':
-    case ';':
-        m.arg_seen = false;
-        return skip_to_eol(as, c);
+    case ';': m.arg_seen = false; return skip_to_eol(as, c);
     case ',':
         if (m.arg_seen) {
             m.arg_seen = false;

@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "driver/file_names.hpp"
 #include "macro_store/macro_store.hpp"
 #include "output/diagnostics.hpp"
 #include "output/listing.hpp"
 #include "source/expansion.hpp"
+#include "source/host_names.hpp"
 
 bool load_file(const std::string& name, std::vector<unsigned char>& text) {
     int fd = ::open(name.c_str(), O_RDONLY);

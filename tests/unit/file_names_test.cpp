@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/file_names.hpp"
+#include "source/host_names.hpp"
 
 namespace {
 

@@ -1,16 +1,17 @@
 // Macro bodies, the argument reader, invented names and symbol files,
 // driven directly over an in-memory source.
-#include <gtest/gtest.h>
+#include "directives/macros.hpp"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "directives/macros.hpp"
 #include "directives/symbol_files.hpp"
 #include "macro_store/macro_store.hpp"
 #include "source/expansion.hpp"
@@ -50,7 +51,8 @@ struct MacroTest : testing::Test {
     }
     std::string rest() {
         const IncludeLevel& level = as.reader.include_file[0];
-        return std::string(level.text.begin() + static_cast<long>(level.position), level.text.end());
+        return std::string(level.text.begin() + static_cast<long>(level.position),
+                           level.text.end());
     }
     // Defines `name` with `params` over the body in the source, as rule 21 does.
     Item* define(const std::string& name, const std::vector<std::string>& params,
@@ -70,28 +72,43 @@ struct BodyCase {
     std::string body;      // the source after the macro line
     std::string expected;  // the stored bytes
     std::string rest;      // what is left unread
+    bool input_ended;      // the end of the input is handed on to the parser
 };
 
 TEST_F(MacroTest, CaptureStoresTheBodyWithParameterReferences) {
     const BodyCase cases[] = {
         // whole words only; numbers stay numbers; '$' ends a word
-        {{"ab"}, "\tdefb ab,abc,0abh,1bh,ab$x\n\tendm\nnext\n",
-         "\tdefb \1A,abc,0abh,1bh,\1A$x\n\tendm\n\n\0"s, "next\n"},
+        {{"ab"},
+         "\tdefb ab,abc,0abh,1bh,ab$x\n\tendm\nnext\n",
+         "\tdefb \1A,abc,0abh,1bh,\1A$x\n\tendm\n\n\0"s,
+         "next\n",
+         false},
         // inside strings and comments too, whatever the case it is typed in
-        {{"x"}, " defb 'x',\"X\" ; x\n endm\n", " defb '\1A',\"\1A\" ; \1A\n endm\n\n\0"s, ""},
+        {{"x"},
+         " defb 'x',\"X\" ; x\n endm\n",
+         " defb '\1A',\"\1A\" ; \1A\n endm\n\n\0"s,
+         "",
+         false},
         // endm ends the body wherever it stands; the rest of its line goes
-        {{}, " nop ; ends with endm here\n ld a,b\n", " nop ; ends with endm\n\n\0"s, " ld a,b\n"},
+        {{},
+         " nop ; ends with endm here\n ld a,b\n",
+         " nop ; ends with endm\n\n\0"s,
+         " ld a,b\n",
+         false},
         // the newline that ended the word endm is the one discarded
-        {{}, "endm\nnext", "endm\n\n\0"s, "next"},
+        {{}, "endm\nnext", "endm\n\n\0"s, "next", false},
         // the body ends at the end of the input too
-        {{}, " nop", " nop\n\n\0"s, ""},
+        {{}, " nop", " nop\n\n\0"s, "", true},
         // byte 1 in the text is dropped, byte 2 kept
-        {{}, "a\1b\2c endm", "ab\2c endm\n\n\0"s, ""},
+        {{}, "a\1b\2c endm", "ab\2c endm\n\n\0"s, "", true},
         // the example wait macro, byte for byte
-        {{"n", "?l"}, "    ld b,n\n?l: djnz ?l\n    endm\n",
-         "    ld b,\1A\n\2B: djnz \2B\n    endm\n\n\0"s, ""},
+        {{"n", "?l"},
+         "    ld b,n\n?l: djnz ?l\n    endm\n",
+         "    ld b,\1A\n\2B: djnz \2B\n    endm\n\n\0"s,
+         "",
+         false},
         // a word of 41 characters is looked up by its first 40
-        {{std::string(40, 'p')}, std::string(41, 'p') + " endm", "\1A endm\n\n\0"s, ""},
+        {{std::string(40, 'p')}, std::string(41, 'p') + " endm", "\1A endm\n\n\0"s, "", true},
     };
     for (const BodyCase& c : cases) {
         SCOPED_TRACE(c.body);
@@ -102,6 +119,8 @@ TEST_F(MacroTest, CaptureStoresTheBodyWithParameterReferences) {
         EXPECT_EQ(stored(start), c.expected);
         EXPECT_EQ(as.store.macro_byte_count, as.store.store_end);
         EXPECT_EQ(rest(), c.rest);
+        EXPECT_EQ(as.reader.pushback_char, c.input_ended ? 0 : -1);
+        as.reader.pushback_char = -1;
         EXPECT_EQ(as.macros.param_count, 0);
         EXPECT_EQ(as.reader.capture_off, 0);
         for (const std::string& p : c.params) EXPECT_EQ(symbol(p)->kind, TK_UNDECLARED);
@@ -244,6 +263,20 @@ TEST_F(MacroTest, GetargLimitsAnArgumentTo198Characters) {
     }
 }
 
+TEST_F(MacroTest, TitleKeepsFiftyCharactersAndWsymTheLastName) {
+    std::string(60, 't').copy(as.string_buffer.data(), 60);
+    as.string_buffer[60] = 0;
+    as.macros.arg_seen = true;  // the argument's '\n' never reaches the argument reader
+    do_argpseudo(as, 0);
+    EXPECT_EQ(as.listing.page_title, std::string(50, 't'));
+    EXPECT_FALSE(as.macros.arg_seen);
+    for (const char* name : {"a.sym", "b.sym"}) {
+        std::strcpy(as.string_buffer.data(), name);
+        do_argpseudo(as, 2);
+    }
+    EXPECT_EQ(as.symbol_file_name, "b.sym");
+}
+
 struct SymbolFileTest : MacroTest {
     fs::path dir;
     void SetUp() override {
@@ -278,8 +311,8 @@ TEST_F(SymbolFileTest, WritesHeaderRecordsInSlotOrderAndTheStore) {
     define("mac", {}, " nop\n endm\n");
     std::string body = stored();
     write_symbol_file(as, path("out.sym"));
-    std::string expected = record(std::string(42, 'T'), 3715, 3) + record("ba", 0x1234, TK_LABEL) + record("ab", -2, TK_EQUATED) +
-                record("mac", 0, TK_MACRO_NAME) + body;
+    std::string expected = record(std::string(42, 'T'), 3715, 3) + record("ba", 0x1234, TK_LABEL) +
+                           record("ab", -2, TK_EQUATED) + record("mac", 0, TK_MACRO_NAME) + body;
     EXPECT_EQ(bytes_of(path("out.sym")), expected);
     EXPECT_EQ(as.items.item_count, 3);  // the undeclared name is gone
 }
