@@ -312,4 +312,10 @@ struct Assembler {
     int32_t phase_origin = 0;
 
     std::string symbol_file_name;  // from the last wsym
+
+    // Parser recovery inside a bracket can discard a line's '\n'; the parse
+    // is then restarted after that line instead of losing the rest of the input.
+    bool newline_lost = false;     // error recovery discarded a '\n'
+    bool resume_newline = false;   // the restarted parse first sees an empty statement
+    bool skip_empty_statement = false;  // ... which is not listed
 };

@@ -35,6 +35,12 @@ static_assert(same_token(GRAMMAR_TK_STRING, TK_STRING) && same_token(GRAMMAR_TK_
 namespace {
 
 int yylex(SemanticValue* value, Assembler& as) {
+    if (as.newline_lost) return 0;  // ends this parse; parse_source resumes after the line
+    if (as.resume_newline) {
+        as.resume_newline = false;
+        as.skip_empty_statement = true;
+        return '\n';
+    }
     int token = next_token(as);
     *value = as.token_value;
     return token;
@@ -80,6 +86,10 @@ void yyerror(Assembler&, const char*) {}
 %type <value> reg plain_reg mem_reg evenreg stack_pair pair_bc_de_sp pair_bc_de_hl_sp mar
 %type <value> condition jr_condition
 %type <item> symbol label_part
+
+/* Error recovery discards a lookahead '\n' only when the innermost open
+ * bracket keeps taking the error token; the line has ended all the same. */
+%destructor { as.newline_lost = true; } '\n'
 
 %%
 
@@ -349,4 +359,16 @@ quote_off
 
 %%
 
-int parse_source(Assembler& as) { return yyparse(as); }
+// A parse that gives up (recovery met the end of the input, or discarded the
+// '\n' of a line with an open bracket) has the line it stopped on reported
+// as a statement error; after a lost '\n' parsing resumes with the next line.
+int parse_source(Assembler& as) {
+    for (;;) {
+        int result = yyparse(as);
+        if (result == 0) return 0;
+        end_abandoned_statement(as);
+        if (!as.newline_lost) return result;
+        as.newline_lost = false;
+        as.resume_newline = true;
+    }
+}

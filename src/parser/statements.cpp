@@ -33,6 +33,10 @@ void define_label(Assembler& as, Item* item) {
 }
 
 void list_label_line(Assembler& as, Item* label) {
+    if (as.skip_empty_statement) {  // the empty statement a resumed parse starts with
+        as.skip_empty_statement = false;
+        return;
+    }
     if (label)
         list_statement(as, as.location_counter);
     else
@@ -45,6 +49,14 @@ void statement_error(Assembler& as, int lookahead) {
     as.quote_token = 0;
     int token = lookahead < 0 ? next_token(as) : lookahead;
     while (token != '\n' && token != 0) token = next_token(as);
+    abandon_macro_call(as);
+    list_statement(as, as.location_counter);
+}
+
+void end_abandoned_statement(Assembler& as) {
+    write_message("statement error\n");
+    raise(as, ERR_FORMAT);
+    as.quote_token = 0;
     abandon_macro_call(as);
     list_statement(as, as.location_counter);
 }

@@ -13,3 +13,5 @@ void list_label_line(Assembler& as, Item* label);
 // The statement error action: message, error F, rest of the line dropped,
 // the line listed. `lookahead` is the parser's lookahead (negative: none).
 void statement_error(Assembler& as, int lookahead);
+// The statement error of a line the parse gave up on, its rest already read.
+void end_abandoned_statement(Assembler& as);
