@@ -14,9 +14,8 @@
 // In every case prog.z must be left untouched and the exit status must be
 // 0 or 1 (a crash, a sanitizer report or a timeout fails the case).
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,8 +61,10 @@ std::vector<std::string> split_args(const std::string& text) {
     bool in_word = false, in_quote = false;
     for (char c : text) {
         if (in_quote) {
-            if (c == '\'') in_quote = false;
-            else word += c;
+            if (c == '\'')
+                in_quote = false;
+            else
+                word += c;
         } else if (c == '\'') {
             in_quote = in_word = true;
         } else if (std::isspace(static_cast<unsigned char>(c))) {
@@ -82,14 +83,18 @@ std::vector<std::string> split_args(const std::string& text) {
 std::string visible(const std::string& s) {
     std::string out;
     for (unsigned char c : s) {
-        if (c == '\t') out += "\\t";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\\') out += "\\\\";
+        if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\\')
+            out += "\\\\";
         else if (c < 32 || c > 126) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02X", c);
             out += buf;
-        } else out += static_cast<char>(c);
+        } else
+            out += static_cast<char>(c);
     }
     return out;
 }
@@ -113,9 +118,9 @@ std::string text_diff(const std::string& expected, const std::string& actual) {
     std::size_t i = 0;
     while (i < e.size() && i < a.size() && e[i] == a[i]) ++i;
     std::ostringstream m;
-    m << "first difference at line " << i + 1 << " (expected " << e.size()
-      << " lines / " << expected.size() << " bytes, got " << a.size()
-      << " lines / " << actual.size() << " bytes)\n";
+    m << "first difference at line " << i + 1 << " (expected " << e.size() << " lines / "
+      << expected.size() << " bytes, got " << a.size() << " lines / " << actual.size()
+      << " bytes)\n";
     m << "  expected: " << (i < e.size() ? "\"" + visible(e[i]) + "\"" : "<end of text>") << "\n";
     m << "  actual:   " << (i < a.size() ? "\"" + visible(a[i]) + "\"" : "<end of text>") << "\n";
     return m.str();
@@ -158,7 +163,8 @@ bool parse_hex_bytes(const std::string& text, std::string& bytes, std::string& e
         std::size_t first = line.find_first_not_of(" \t\r");
         if (first != std::string::npos && line[first] == '#') continue;
         for (char c : line) {
-            if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
+            if (std::isxdigit(static_cast<unsigned char>(c)))
+                digits += c;
             else if (!std::isspace(static_cast<unsigned char>(c))) {
                 error = "bad character '" + visible(std::string(1, c)) + "' in expect.bin.hex";
                 return false;
@@ -197,9 +203,9 @@ std::string byte_diff(const std::string& expected, const std::string& actual) {
 }
 
 struct RunResult {
-    int status = -1;     // exit status, or -1 when killed by a signal
+    int status = -1;  // exit status, or -1 when killed by a signal
     int signal = 0;
-    std::string error;   // set when the process could not be run
+    std::string error;  // set when the process could not be run
 };
 
 // Runs yarx in dir (no shell), stdout and stderr captured into the two files.
@@ -215,7 +221,8 @@ RunResult run_yarx(const fs::path& dir, const std::vector<std::string>& args,
     for (char** e = environ; *e; ++e) env_words.emplace_back(*e);
     const std::string code = "exitcode=" + std::to_string(kSanitizerExitCode);
     if (!std::getenv("ASAN_OPTIONS")) env_words.push_back("ASAN_OPTIONS=" + code);
-    if (!std::getenv("UBSAN_OPTIONS")) env_words.push_back("UBSAN_OPTIONS=print_stacktrace=1:" + code);
+    if (!std::getenv("UBSAN_OPTIONS"))
+        env_words.push_back("UBSAN_OPTIONS=print_stacktrace=1:" + code);
     std::vector<char*> envp;
     for (auto& w : env_words) envp.push_back(w.data());
     envp.push_back(nullptr);
@@ -246,8 +253,10 @@ RunResult run_yarx(const fs::path& dir, const std::vector<std::string>& args,
             return r;
         }
     }
-    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-    else if (WIFSIGNALED(wstatus)) r.signal = WTERMSIG(wstatus);
+    if (WIFEXITED(wstatus))
+        r.status = WEXITSTATUS(wstatus);
+    else if (WIFSIGNALED(wstatus))
+        r.signal = WTERMSIG(wstatus);
     return r;
 }
 
@@ -271,12 +280,14 @@ public:
 
         if (r.signal != 0)
             ADD_FAILURE() << "yarx killed by signal " << r.signal
-                          << (r.signal == SIGALRM ? " (timed out)" : "") << "\nstderr:\n" << err;
+                          << (r.signal == SIGALRM ? " (timed out)" : "") << "\nstderr:\n"
+                          << err;
         else if (r.status != 0 && r.status != 1)
             ADD_FAILURE() << "yarx exited with status " << r.status
                           << (r.status == 125 || r.status == 127 ? " (could not be started)" : "")
                           << (r.status == kSanitizerExitCode ? " (sanitizer report)" : "")
-                          << "\nstderr:\n" << err;
+                          << "\nstderr:\n"
+                          << err;
 
         if (auto e = expectation("expect.exit")) {
             int want = std::atoi(e->c_str());
@@ -288,13 +299,17 @@ public:
         if (auto e = expectation("expect.stderr")) check_text("stderr", *e, err);
         if (auto e = expectation("expect.lst")) {
             auto lst = read_file(work / "prog.lst");
-            if (!lst) ADD_FAILURE() << "prog.lst was not written";
-            else check_text("prog.lst (dates masked)", mask_dates(*e), mask_dates(*lst));
+            if (!lst)
+                ADD_FAILURE() << "prog.lst was not written";
+            else
+                check_text("prog.lst (dates masked)", mask_dates(*e), mask_dates(*lst));
         }
         if (auto e = expectation("expect.hex")) {
             auto hex = read_file(work / "prog.hex");
-            if (!hex) ADD_FAILURE() << "prog.hex was not written";
-            else check_text("prog.hex", *e, *hex);
+            if (!hex)
+                ADD_FAILURE() << "prog.hex was not written";
+            else
+                check_text("prog.hex", *e, *hex);
         }
         if (auto e = expectation("expect.bin.hex")) check_object(*e, work);
 
@@ -302,8 +317,10 @@ public:
         auto after = read_file(work / "prog.z");
         EXPECT_TRUE(after && *after == *original) << "prog.z was changed or removed by the run";
 
-        if (HasFailure()) std::cerr << "  work directory kept: " << work.string() << "\n";
-        else fs::remove_all(tmpl);
+        if (HasFailure())
+            std::cerr << "  work directory kept: " << work.string() << "\n";
+        else
+            fs::remove_all(tmpl);
     }
 
 private:

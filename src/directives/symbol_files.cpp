@@ -7,7 +7,6 @@
 // count; the symbol records follow in slot order, then every store byte.
 #include "directives/symbol_files.hpp"
 
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

@@ -88,18 +88,18 @@ static_assert(TK_STRING == 258 && TK_NUMBER == 292 && TK_TWO_CHAR == 323);
 
 // Per-line error codes, in the order of the letters "BEFIMPUVORZG".
 enum ErrorCode : int {
-    ERR_BALANCE,      // B
-    ERR_EXPRESSION,   // E
-    ERR_FORMAT,       // F
-    ERR_DIGIT,        // I
-    ERR_MULT_DEF,     // M
-    ERR_PHASE,        // P
-    ERR_UNDECLARED,   // U
-    ERR_VALUE,        // V
-    ERR_PHASE_DEPHASE,// O
-    ERR_FORWARD_REF,  // R
-    ERR_Z80_ONLY,     // Z
-    ERR_RETROGRADE,   // G
+    ERR_BALANCE,        // B
+    ERR_EXPRESSION,     // E
+    ERR_FORMAT,         // F
+    ERR_DIGIT,          // I
+    ERR_MULT_DEF,       // M
+    ERR_PHASE,          // P
+    ERR_UNDECLARED,     // U
+    ERR_VALUE,          // V
+    ERR_PHASE_DEPHASE,  // O
+    ERR_FORWARD_REF,    // R
+    ERR_Z80_ONLY,       // Z
+    ERR_RETROGRADE,     // G
     ERROR_CODE_COUNT
 };
 
@@ -122,10 +122,10 @@ struct FatalError {};
 // A keyword or a symbol.
 struct Item {
     const char* name = nullptr;  // lower-case name; owned by the item table for symbols
-    int32_t value = 0;           // address, equ/defl value, macro offset, parameter index, keyword value
-    int32_t kind = 0;            // the token the lexer returns for the name; 0 = empty slot
-    int32_t use_count = 0;       // uses in expressions and calls in this pass
-    int32_t forward_ref = 0;     // 1: the equ value depended on a forward reference
+    int32_t value = 0;      // address, equ/defl value, macro offset, parameter index, keyword value
+    int32_t kind = 0;       // the token the lexer returns for the name; 0 = empty slot
+    int32_t use_count = 0;  // uses in expressions and calls in this pass
+    int32_t forward_ref = 0;  // 1: the equ value depended on a forward reference
 };
 
 // The value that goes with a token or a nonterminal.
@@ -176,8 +176,9 @@ constexpr int max_items = 1980;
 
 struct ItemTable {
     std::array<Item, item_table_size> slots{};
-    std::array<std::unique_ptr<char[]>, item_table_size> names{};  // the copies slots[i].name points into
-    std::array<uint8_t, item_table_size> from_symbol_file{};       // entry loaded by rsym
+    std::array<std::unique_ptr<char[]>, item_table_size>
+        names{};  // the copies slots[i].name points into
+    std::array<uint8_t, item_table_size> from_symbol_file{};  // entry loaded by rsym
     int item_count = 0;  // entries made; never reset between passes
 };
 
@@ -195,13 +196,14 @@ struct Reader {
     int pushback_char = -1;  // one character given back; -1 = none
     int include_depth = 0;   // 0 is the main source file
     std::array<IncludeLevel, max_include_depth + 1> include_file{};
-    std::array<int, max_include_depth + 1> include_line{};  // newlines read; negative = listing was suppressed at the include
-    int blank_count = 0;          // blanks read from a file since its last newline
-    int word_blanks = 0;          // blank_count when the current word began
-    bool mid_line = false;        // the last character read from a file was not a newline
+    std::array<int, max_include_depth + 1>
+        include_line{};     // newlines read; negative = listing was suppressed at the include
+    int blank_count = 0;    // blanks read from a file since its last newline
+    int word_blanks = 0;    // blank_count when the current word began
+    bool mid_line = false;  // the last character read from a file was not a newline
     const char* insert_text = nullptr;  // argument or invented name being read
-    uint8_t capture_off = 0;      // a macro body is being stored: the line buffer stores nothing
-    char invented[16] = {};       // text of the last invented name
+    uint8_t capture_off = 0;  // a macro body is being stored: the line buffer stores nothing
+    char invented[16] = {};   // text of the last invented name
 };
 
 constexpr int emit_buffer_size = 200;
@@ -223,7 +225,8 @@ constexpr int max_macro_depth = 25;
 
 // One macro call in progress.
 struct Frame {
-    std::array<std::optional<std::string>, max_macro_args> args{};  // absent is not the same as empty
+    std::array<std::optional<std::string>, max_macro_args>
+        args{};  // absent is not the same as empty
     int saved_read_offset = 0;
     int call_number = 0;
 };
@@ -233,11 +236,11 @@ struct MacroState {
     std::array<std::unique_ptr<Frame>, max_macro_depth> frame_stack{};
     Frame* current_frame = nullptr;  // innermost expansion
     Frame* new_frame = nullptr;      // call whose arguments are being read
-    int param_count = 0;             // parameters of the definition / arguments of the call being read
-    bool arg_seen = false;           // getarg just returned an argument
-    bool args_overflowed = false;    // the call gave more arguments than there are slots
-    int macro_call_count = 0;        // calls in this pass
-    int invented_count = 0;          // invented names, both passes
+    int param_count = 0;    // parameters of the definition / arguments of the call being read
+    bool arg_seen = false;  // getarg just returned an argument
+    bool args_overflowed = false;  // the call gave more arguments than there are slots
+    int macro_call_count = 0;      // calls in this pass
+    int invented_count = 0;        // invented names, both passes
 };
 
 constexpr int max_if_depth = 19;
@@ -315,7 +318,7 @@ struct Assembler {
 
     // Parser recovery inside a bracket can discard a line's '\n'; the parse
     // is then restarted after that line instead of losing the rest of the input.
-    bool newline_lost = false;     // error recovery discarded a '\n'
-    bool resume_newline = false;   // the restarted parse first sees an empty statement
+    bool newline_lost = false;          // error recovery discarded a '\n'
+    bool resume_newline = false;        // the restarted parse first sees an empty statement
     bool skip_empty_statement = false;  // ... which is not listed
 };

@@ -66,18 +66,36 @@ int scan_option(OptionScanner& scanner, int argc, char** argv, const char* optio
 bool apply_option(Assembler& as, int letter, const std::string& argument) {
     Settings& s = as.settings;
     switch (letter) {
-    case 'A': s.amsdos_output = 1; s.hex_output = 0; break;
+    case 'A':
+        s.amsdos_output = 1;
+        s.hex_output = 0;
+        break;
     case 'b': s.object_output = 0; break;
     case 'c': s.continuous_listing = 1; break;
     case 'd': s.continuous_listing = 0; break;
-    case 'e': s.error_report = 0; s.error_report_cmdline = 0; break;
-    case 'f': ++s.list_false_cond; ++s.list_false_cond_cmdline; break;
-    case 'g': s.list_all_code = 0; s.list_all_code_cmdline = 0; break;
-    case 'h': s.hex_output = 1; s.amsdos_output = 0; break;
+    case 'e':
+        s.error_report = 0;
+        s.error_report_cmdline = 0;
+        break;
+    case 'f':
+        ++s.list_false_cond;
+        ++s.list_false_cond_cmdline;
+        break;
+    case 'g':
+        s.list_all_code = 0;
+        s.list_all_code_cmdline = 0;
+        break;
+    case 'h':
+        s.hex_output = 1;
+        s.amsdos_output = 0;
+        break;
     case 'i': s.no_include_listing = 1; break;
     case 'l': ++s.no_listing; break;
     case 'L': ++s.force_listing; break;
-    case 'm': ++s.list_macros; ++s.list_macros_cmdline; break;
+    case 'm':
+        ++s.list_macros;
+        ++s.list_macros_cmdline;
+        break;
     case 'n': --s.line_numbers; break;
     case 'o': as.files.object_name = argument; break;
     case 'O': s.optimise_hints = 1; break;

@@ -77,8 +77,8 @@ void open_listing(Assembler& as) {
         replace_extension(f.listing_name, "lst");
     }
     const char* message = "Cannot create list file";
-    bool shares_object = as.object.object_file &&
-                         (f.listing_name == f.object_name || same_file(f.listing_name, f.object_name));
+    bool shares_object = as.object.object_file && (f.listing_name == f.object_name ||
+                                                   same_file(f.listing_name, f.object_name));
     if (shares_object || same_file(f.listing_name, f.source_name))
         fatal_name(as, message, f.listing_name);
     std::FILE* file = create_output(f.listing_name, "w");
@@ -146,8 +146,10 @@ void finish(Assembler& as) {
 void close_outputs(Assembler& as) {
     if (as.object.object_file) std::fclose(as.object.object_file);
     as.object.object_file = nullptr;
-    if (as.listing.listing_is_file) std::fclose(as.listing.listing_file);
-    else if (as.listing.listing_file) std::fflush(as.listing.listing_file);
+    if (as.listing.listing_is_file)
+        std::fclose(as.listing.listing_file);
+    else if (as.listing.listing_file)
+        std::fflush(as.listing.listing_file);
     as.listing.listing_file = nullptr;
     as.listing.listing_is_file = false;
 }

@@ -8,9 +8,18 @@
 namespace {
 
 constexpr const char* error_names[ERROR_CODE_COUNT] = {
-    "Balance",   "Expression", "Format", "Digit",         "Mult. def.",
-    "Phase",     "Undeclared", "Value",  "Phase/Dephase", "Forward ref. to EQU with forward ref.",
-    "Z80-specific instruction", "Retrograde ORG",
+    "Balance",
+    "Expression",
+    "Format",
+    "Digit",
+    "Mult. def.",
+    "Phase",
+    "Undeclared",
+    "Value",
+    "Phase/Dephase",
+    "Forward ref. to EQU with forward ref.",
+    "Z80-specific instruction",
+    "Retrograde ORG",
 };
 
 constexpr const char* warning_texts[] = {

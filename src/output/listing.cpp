@@ -18,8 +18,7 @@ void terminate_line(Assembler& as) {
 }
 
 void put_line_number(Assembler& as) {
-    if (as.settings.line_numbers)
-        std::fprintf(as.listing.listing_file, "%4d:\t", current_line(as));
+    if (as.settings.line_numbers) std::fprintf(as.listing.listing_file, "%4d:\t", current_line(as));
 }
 
 // "0100  3E05    \t" and the line text, which ends with its own newline.

@@ -61,6 +61,4 @@ int32_t mod_values(Assembler& as, int32_t a, int32_t b) {
 int32_t shl_value(int32_t a, int32_t b) { return s(u(a) << (u(b) & 31)); }
 
 // Works on the low 16 bits of a: 0 for a count of 0 and of 17 to 32.
-int32_t shr_value(int32_t a, int32_t b) {
-    return s(((u(a) >> 1) & 0x7FFF) >> ((u(b) - 1) & 31));
-}
+int32_t shr_value(int32_t a, int32_t b) { return s(((u(a) >> 1) & 0x7FFF) >> ((u(b) - 1) & 31)); }

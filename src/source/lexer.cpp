@@ -123,9 +123,7 @@ int read_string(Assembler& as, int quote) {
     return TK_ONE_CHAR;
 }
 
-bool skipping(const Assembler& as) {
-    return as.conditionals.if_stack[as.conditionals.if_top] != 0;
-}
+bool skipping(const Assembler& as) { return as.conditionals.if_stack[as.conditionals.if_top] != 0; }
 
 int other_char(Assembler& as, int c) {
     if (skipping(as)) return skip_to_eol(as, c);
@@ -154,11 +152,23 @@ int32_t number_value(const char* text, int& code) {
     int radix = 10;
     int32_t limit = 0x1999;
     switch (length ? text[length - 1] : 0) {
-    case 'b': radix = 2; limit = 0x7FFF; --length; break;
+    case 'b':
+        radix = 2;
+        limit = 0x7FFF;
+        --length;
+        break;
     case 'd': --length; break;
-    case 'h': radix = 16; limit = 0x1000; --length; break;
+    case 'h':
+        radix = 16;
+        limit = 0x1000;
+        --length;
+        break;
     case 'o':
-    case 'q': radix = 8; limit = 0x2000; --length; break;
+    case 'q':
+        radix = 8;
+        limit = 0x2000;
+        --length;
+        break;
     default: break;
     }
     int32_t value = 0;

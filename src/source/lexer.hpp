@@ -7,12 +7,12 @@
 
 // Character classes of the lexer.
 enum CharClass : uint8_t {
-    CC_END = 0,    // code 0: end of input or of a body
-    CC_OTHER = 1,  // punctuation and control characters: a token of its own
-    CC_BLANK = 2,  // tab, carriage return, space
-    CC_DIGIT = 3,  // 0-9 and &: start a number, continue a name
-    CC_LETTER = 4, // letters and _: start and continue a name
-    CC_FIRST = 5,  // ? and @: start a name only
+    CC_END = 0,     // code 0: end of input or of a body
+    CC_OTHER = 1,   // punctuation and control characters: a token of its own
+    CC_BLANK = 2,   // tab, carriage return, space
+    CC_DIGIT = 3,   // 0-9 and &: start a number, continue a name
+    CC_LETTER = 4,  // letters and _: start and continue a name
+    CC_FIRST = 5,   // ? and @: start a name only
 };
 
 CharClass char_class(int c);

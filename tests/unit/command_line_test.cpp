@@ -1,9 +1,9 @@
 // Option scanning and the option table.
+#include "driver/command_line.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "driver/command_line.hpp"
 
 namespace {
 
@@ -75,7 +75,8 @@ TEST(CommandLine, OptionTable) {
     apply_option(*as, 'g', "");
     apply_option(*as, 'f', "");
     apply_option(*as, 'm', "");
-    EXPECT_EQ(s.error_report + s.error_report_cmdline + s.list_all_code + s.list_all_code_cmdline, 0);
+    EXPECT_EQ(s.error_report + s.error_report_cmdline + s.list_all_code + s.list_all_code_cmdline,
+              0);
     EXPECT_EQ(s.list_false_cond + s.list_false_cond_cmdline + s.list_macros + s.list_macros_cmdline,
               4);
     EXPECT_FALSE(apply_option(*as, '?', ""));

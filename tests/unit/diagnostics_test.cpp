@@ -1,10 +1,10 @@
 // Diagnostic formats on standard error and in the listing.
+#include "output/diagnostics.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-
-#include "output/diagnostics.hpp"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Expression arithmetic: 32-bit wrapping, shifts, division edge cases.
+#include "parser/expressions.hpp"
+
 #include <gtest/gtest.h>
 
 #include <climits>
-
-#include "parser/expressions.hpp"
 
 namespace {
 

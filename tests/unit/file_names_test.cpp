@@ -1,7 +1,8 @@
 // File-name functions: default and replaced extensions.
+#include "driver/file_names.hpp"
+
 #include <gtest/gtest.h>
 
-#include "driver/file_names.hpp"
 #include "source/host_names.hpp"
 
 namespace {
@@ -14,14 +15,10 @@ struct NameCase {
 
 TEST(FileNames, ExtensionsApplyToTheLastComponentOnly) {
     const NameCase cases[] = {
-        {"prog", "prog.z", "prog.bin"},
-        {"prog.z", "prog.z", "prog.bin"},
-        {"prog.asm", "prog.asm", "prog.bin"},
-        {"prog.", "prog.", "prog.bin"},
-        {"a.b.c", "a.b.c", "a.b.bin"},
-        {"dir/x", "dir/x.z", "dir/x.bin"},
-        {"dir\\x", "dir\\x.z", "dir\\x.bin"},
-        {"d.ir/x", "d.ir/x.z", "d.ir/x.bin"},
+        {"prog", "prog.z", "prog.bin"},          {"prog.z", "prog.z", "prog.bin"},
+        {"prog.asm", "prog.asm", "prog.bin"},    {"prog.", "prog.", "prog.bin"},
+        {"a.b.c", "a.b.c", "a.b.bin"},           {"dir/x", "dir/x.z", "dir/x.bin"},
+        {"dir\\x", "dir\\x.z", "dir\\x.bin"},    {"d.ir/x", "d.ir/x.z", "d.ir/x.bin"},
         {"d.ir\\x", "d.ir\\x.z", "d.ir\\x.bin"},
     };
     for (const NameCase& c : cases) {

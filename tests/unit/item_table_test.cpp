@@ -1,10 +1,10 @@
 // The item table: home slots, probing, limits and lookup's language rules.
+#include "source/item_table.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-
-#include "source/item_table.hpp"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST_F(ItemTableTest, EqualSumsShareAHomeSlotAndBothAreFound) {
 
 TEST_F(ItemTableTest, ProbingWrapsFromTheLastSlotToTheFirst) {
     // 'z' * 17 + 'x' ... pick names whose sum is 1999 modulo 2000.
-    std::string a(15, 'z');  // 15 * 122 = 1830
+    std::string a(15, 'z');             // 15 * 122 = 1830
     a += static_cast<char>(169 - 100);  // 'E' (69) brings it to 1899
     a += 'd';                           // + 100 = 1999
     ASSERT_EQ(home_slot(a.c_str()), 1999);

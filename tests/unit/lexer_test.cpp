@@ -1,10 +1,11 @@
 // Number scanning, character classes and the keyword table.
+#include "source/lexer.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "source/keywords.hpp"
-#include "source/lexer.hpp"
 
 namespace {
 
@@ -15,15 +16,31 @@ TEST(Lexer, NumberValues) {
         int code;  // -1: no error
     };
     const Case cases[] = {
-        {"0ffh", 255, -1},         {"255", 255, -1},          {"0ffffh", 65535, -1},
-        {"1000", 1000, -1},        {"1b", 1, -1},             {"1bh", 27, -1},
-        {"0dh", 13, -1},           {"12d", 12, -1},           {"17o", 15, -1},
-        {"17q", 15, -1},           {"65535", 65535, -1},      {"65536", 0, ERR_VALUE},
-        {"65540", 0, ERR_VALUE},   {"10000h", 0, ERR_VALUE},  {"177777o", 65535, -1},
-        {"200000o", 0, ERR_VALUE}, {"1111111111111111b", 65535, -1},
-        {"11111111111111111b", 0, ERR_VALUE},                 {"19", 19, -1},
-        {"1a", 0, ERR_DIGIT},      {"12b", 0, ERR_DIGIT},     {"8o", 0, ERR_DIGIT},
-        {"1&2h", 0, ERR_DIGIT},    {"&h", 0, ERR_DIGIT},      {"0", 0, -1},
+        {"0ffh", 255, -1},
+        {"255", 255, -1},
+        {"0ffffh", 65535, -1},
+        {"1000", 1000, -1},
+        {"1b", 1, -1},
+        {"1bh", 27, -1},
+        {"0dh", 13, -1},
+        {"12d", 12, -1},
+        {"17o", 15, -1},
+        {"17q", 15, -1},
+        {"65535", 65535, -1},
+        {"65536", 0, ERR_VALUE},
+        {"65540", 0, ERR_VALUE},
+        {"10000h", 0, ERR_VALUE},
+        {"177777o", 65535, -1},
+        {"200000o", 0, ERR_VALUE},
+        {"1111111111111111b", 65535, -1},
+        {"11111111111111111b", 0, ERR_VALUE},
+        {"19", 19, -1},
+        {"1a", 0, ERR_DIGIT},
+        {"12b", 0, ERR_DIGIT},
+        {"8o", 0, ERR_DIGIT},
+        {"1&2h", 0, ERR_DIGIT},
+        {"&h", 0, ERR_DIGIT},
+        {"0", 0, -1},
     };
     for (const Case& c : cases) {
         int code = 0;

@@ -1,9 +1,9 @@
 // The macro store's file-like operations and their edge cases.
+#include "macro_store/macro_store.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "macro_store/macro_store.hpp"
 
 namespace {
 

@@ -1,13 +1,12 @@
 // The source reader driven directly: include stack, line and blank counting.
-#include <gtest/gtest.h>
+#include "source/reader.hpp"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "source/reader.hpp"
 
 namespace {
 
@@ -121,8 +120,7 @@ TEST_F(ReaderTest, IncludeRemembersASuppressedListingInTheLineCounterSign) {
 TEST_F(ReaderTest, TheLineBufferHolds200Characters) {
     main_text(std::string(250, 'a'));
     testing::internal::CaptureStderr();
-    EXPECT_THROW(
-        for (int i = 0; i < 201; ++i) nextchar(*as), FatalError);
+    EXPECT_THROW(for (int i = 0; i < 201; ++i) nextchar(*as), FatalError);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "line buffer overflow\n");
     EXPECT_EQ(as->line_length, 200);
 }
