@@ -204,8 +204,11 @@ int run_assembler(Assembler& as, int argc, char** argv) {
     } catch (const FatalError&) {
         status = 1;
     } catch (const std::bad_alloc&) {
-        std::fputs("out of memory\n", stderr);
-        status = 1;
+        try {
+            fatal(as, "out of memory");  // the line read so far, then the message
+        } catch (const FatalError&) {
+            status = 1;
+        }
     }
     close_outputs(as);
     std::fflush(stdout);
