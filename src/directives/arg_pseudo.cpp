@@ -38,7 +38,10 @@ void do_argpseudo(Assembler& as, int32_t subcode) {
         as.listing.page_title = as.listing.title_buffer;
         break;
     case ARG_RSYM:
-        if (!as.second_pass) read_symbol_file(as, argument);
+        if (as.second_pass)
+            reload_symbol_file(as);
+        else
+            read_symbol_file(as, argument);
         break;
     case ARG_WSYM: as.symbol_file_name = argument; break;
     case ARG_INCLUDE: open_include(as, strip_quotes(argument)); break;

@@ -109,7 +109,7 @@ bool read_record(std::FILE* file, Record& record) {
 }
 
 // Enters one record's symbol unless the name is a keyword or already
-// defined; returns the slot of a macro entered, or -1.
+// defined; returns the slot of the entry, or -1.
 int load_record(Assembler& as, const Record& record, int32_t base) {
     int32_t kind = get_le32(record.data() + kind_field);
     if (!defined_kind(kind)) return -1;
@@ -127,8 +127,7 @@ int load_record(Assembler& as, const Record& record, int32_t base) {
         value = static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(base));
     item->kind = kind;
     item->value = value;
-    as.items.from_symbol_file[slot] = 1;
-    return is_macro_kind(kind) ? static_cast<int>(slot) : -1;
+    return static_cast<int>(slot);
 }
 
 void append_store_bytes(Assembler& as, std::FILE* file) {
@@ -146,9 +145,20 @@ void check_macro_offsets(Assembler& as, const std::vector<int>& slots, int32_t b
     auto loaded = static_cast<uint32_t>(as.store.store_end) - static_cast<uint32_t>(base);
     for (int slot : slots) {
         Item& item = as.items.slots[slot];
+        if (!is_macro_kind(item.kind)) continue;
         if (static_cast<uint32_t>(item.value) - static_cast<uint32_t>(base) >= loaded)
             item.value = -1;
     }
+}
+
+// Remembers what this rsym entered, for the same statement in pass 2.
+void remember_loads(Assembler& as, const std::vector<int>& slots) {
+    std::vector<LoadedSymbol> loads;
+    for (int slot : slots) {
+        const Item& item = as.items.slots[slot];
+        loads.push_back({slot, item.kind, item.value});
+    }
+    as.symbol_loads.by_statement.push_back(std::move(loads));
 }
 
 }  // namespace
@@ -180,19 +190,36 @@ void write_symbol_file(Assembler& as, std::string name) {
 void read_symbol_file(Assembler& as, std::string name) {
     to_host_separators(name);
     File file(std::fopen(name.c_str(), "rb"));
-    if (!file) return;
     Record record{};
-    if (!read_record(file.get(), record)) return;
-    if (get_le32(record.data() + value_field) != symbol_file_mark) return;
+    bool valid = file && read_record(file.get(), record) &&
+                 get_le32(record.data() + value_field) == symbol_file_mark;
+    if (!valid) {
+        remember_loads(as, {});  // pass 2 counts this statement all the same
+        return;
+    }
     int32_t count = get_le32(record.data() + kind_field);
     int32_t base = as.store.macro_byte_count;
-    std::vector<int> macro_slots;
+    std::vector<int> slots;
     bool complete = true;
     for (int32_t i = 0; i < count && complete; ++i) {
         complete = read_record(file.get(), record);
         int slot = complete ? load_record(as, record, base) : -1;
-        if (slot >= 0) macro_slots.push_back(slot);
+        if (slot >= 0) slots.push_back(slot);
     }
     if (complete) append_store_bytes(as, file.get());  // a truncated file has no store bytes
-    check_macro_offsets(as, macro_slots, base);
+    check_macro_offsets(as, slots, base);
+    remember_loads(as, slots);
+}
+
+void reload_symbol_file(Assembler& as) {
+    SymbolLoads& loads = as.symbol_loads;
+    if (loads.next >= loads.by_statement.size()) return;
+    // Labels and equ symbols went through the pass transition like the
+    // source's own; macros and defl symbols would otherwise be lost.
+    for (const LoadedSymbol& load : loads.by_statement[loads.next++]) {
+        if (!is_macro_kind(load.kind) && load.kind != TK_SET_BY_DEFL) continue;
+        Item& item = as.items.slots[load.slot];
+        item.kind = load.kind;
+        item.value = load.value;
+    }
 }

@@ -10,4 +10,7 @@ void do_argpseudo(Assembler& as, int32_t subcode);
 // An argument pseudo-op without argument.
 void argpseudo_error(Assembler& as);
 void write_symbol_file(Assembler& as, std::string name);
+// rsym in pass 1: enters the file's symbols and appends its macro bodies.
 void read_symbol_file(Assembler& as, std::string name);
+// rsym in pass 2: enters again what the same statement entered in pass 1.
+void reload_symbol_file(Assembler& as);

@@ -265,6 +265,19 @@ struct ObjectWriter {
     int32_t entry_address = 0;
 };
 
+// An entry an rsym statement loaded in pass 1; pass 2 loads it again at
+// the same statement, so both passes see the same symbols in the same places.
+struct LoadedSymbol {
+    int slot;
+    int32_t kind;
+    int32_t value;
+};
+
+struct SymbolLoads {
+    std::vector<std::vector<LoadedSymbol>> by_statement;  // one list per rsym of pass 1
+    size_t next = 0;  // the next rsym statement of this pass
+};
+
 struct Listing {
     std::FILE* listing_file = nullptr;  // the listing file or stdout
     bool listing_is_file = false;       // listing_file is a file we created
@@ -315,6 +328,7 @@ struct Assembler {
     int32_t phase_origin = 0;
 
     std::string symbol_file_name;  // from the last wsym
+    SymbolLoads symbol_loads;
 
     // Parser recovery inside a bracket can discard a line's '\n'; the parse
     // is then restarted after that line instead of losing the rest of the input.

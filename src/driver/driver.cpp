@@ -195,6 +195,7 @@ void start_pass(Assembler& as) {
     as.object.record_address = 0;
     as.phased = false;
     as.line_errors.fill(0);
+    as.symbol_loads.next = 0;
 }
 
 int run_assembler(Assembler& as, int argc, char** argv) {

@@ -28,7 +28,6 @@ Item& enter_item(Assembler& as, int slot, const char* name, int32_t kind) {
     Item& item = as.items.slots[slot];
     item = Item{copy.get(), 0, kind, 0, 0};
     as.items.names[slot] = std::move(copy);
-    as.items.from_symbol_file[slot] = 0;
     return item;
 }
 
@@ -96,13 +95,12 @@ int lookup(Assembler& as, int32_t new_kind) {
 void prepare_second_pass(Assembler& as) {
     for (int slot = 0; slot < item_table_size; ++slot) {
         Item& item = as.items.slots[slot];
-        bool loaded = as.items.from_symbol_file[slot];
         item.use_count = 0;
-        if (item.kind == TK_SET_BY_DEFL && !loaded)
+        if (item.kind == TK_SET_BY_DEFL)
             item.kind = TK_UNDECLARED;
         else if (item.kind == TK_EQUATED)
             item.kind = TK_WAS_EQUATED;
-        else if (item.kind == TK_MACRO_NAME && !loaded)
+        else if (item.kind == TK_MACRO_NAME)
             item.kind = TK_OLD_MACRO_NAME;
     }
 }

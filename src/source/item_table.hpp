@@ -18,5 +18,5 @@ Item& enter_item(Assembler& as, int slot, const char* name, int32_t kind);
 int lookup(Assembler& as, int32_t new_kind);
 
 // The pass transition: use counts to 0, defl symbols undeclared, equ symbols
-// TK_WAS_EQUATED, macro names TK_OLD_MACRO_NAME (kept for rsym entries).
+// TK_WAS_EQUATED, macro names TK_OLD_MACRO_NAME.
 void prepare_second_pass(Assembler& as);

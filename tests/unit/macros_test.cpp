@@ -334,8 +334,18 @@ TEST_F(SymbolFileTest, ReadAppendsBodiesAndKeepsDefinedNames) {
     EXPECT_EQ(mac->value, 20);
     EXPECT_EQ(stored(20), "body\0"s);
     EXPECT_EQ(as.store.macro_byte_count, 25);
-    EXPECT_EQ(as.items.from_symbol_file[mac - as.items.slots.data()], 1);
     EXPECT_EQ(symbol("dv")->kind, TK_SET_BY_DEFL);
+
+    // Pass 2 enters the same symbols again at the same rsym statement.
+    prepare_second_pass(as);
+    EXPECT_EQ(mac->kind, TK_OLD_MACRO_NAME);
+    EXPECT_EQ(symbol("dv")->kind, TK_UNDECLARED);
+    as.second_pass = 1;
+    reload_symbol_file(as);
+    EXPECT_EQ(mac->kind, TK_MACRO_NAME);
+    EXPECT_EQ(mac->value, 20);
+    EXPECT_EQ(symbol("dv")->kind, TK_SET_BY_DEFL);
+    EXPECT_EQ(as.store.macro_byte_count, 25);  // no second copy of the bodies
 }
 
 TEST_F(SymbolFileTest, ReadRejectsOrSurvivesCorruptFiles) {
