@@ -121,6 +121,7 @@ void macro_call(Assembler& as, Item* name) {
 
 void abandon_macro_call(Assembler& as) {
     MacroState& m = as.macros;
+    bool params_read = m.param_count > 0;  // of a definition or a call: only the first has any
     as.macro_arg_mode = 0;
     m.arg_seen = false;
     m.param_count = 0;
@@ -130,5 +131,5 @@ void abandon_macro_call(Assembler& as) {
             if (slot.get() == m.new_frame) slot.reset();
     }
     m.new_frame = nullptr;
-    release_params(as);
+    if (params_read) release_params(as);
 }
