@@ -2,6 +2,7 @@
 #include "source/lexer.hpp"
 
 #include <array>
+#include <cstring>
 
 #include "output/diagnostics.hpp"
 #include "source/expansion.hpp"
@@ -146,47 +147,49 @@ CharClass char_class(int c) {
 
 bool number_char(int c) { return c >= 0 && c < 128 && number_table[c]; }
 
-int32_t number_value(const char* text, int& code) {
-    int length = 0;
-    while (text[length]) ++length;
-    int radix = 10;
-    int32_t limit = 0x1999;
-    switch (length ? text[length - 1] : 0) {
-    case 'b':
-        radix = 2;
-        limit = 0x7FFF;
-        --length;
-        break;
-    case 'd': --length; break;
-    case 'h':
-        radix = 16;
-        limit = 0x1000;
-        --length;
-        break;
+namespace {
+
+// The radix a number's last character chooses, with the largest value that
+// may still take another digit: every radix stops at 65535.
+struct Radix {
+    int radix;
+    int32_t limit;
+    bool suffix;  // the last character is a suffix, not a digit
+};
+
+Radix radix_of(char last) {
+    switch (last) {
+    case 'b': return {2, 0x7FFF, true};
+    case 'd': return {10, 0x1999, true};
+    case 'h': return {16, 0x1000, true};
     case 'o':
-    case 'q':
-        radix = 8;
-        limit = 0x2000;
-        --length;
-        break;
-    default: break;
+    case 'q': return {8, 0x2000, true};
+    default: return {10, 0x1999, false};
     }
+}
+
+}  // namespace
+
+int32_t number_value(const char* text, int& code) {
+    int length = static_cast<int>(std::strlen(text));
+    Radix r = radix_of(length ? text[length - 1] : 0);
+    if (r.suffix) --length;
     int32_t value = 0;
     code = -1;
     for (int i = 0; i < length; ++i) {
         int c = static_cast<unsigned char>(text[i]);
         int digit = c <= '9' ? c - '0' : c - 'a' + 10;
-        if (digit < 0 || digit >= radix) {  // '&' inside a number has no digit value
+        if (digit < 0 || digit >= r.radix) {  // '&' inside a number has no digit value
             code = ERR_DIGIT;
             return 0;
         }
-        bool fits = value < limit || (radix == 10 && value == 6553 && digit <= 5) ||
-                    (radix == 2 && value == limit);
+        bool fits = value < r.limit || (r.radix == 10 && value == 6553 && digit <= 5) ||
+                    (r.radix == 2 && value == r.limit);
         if (!fits) {
             code = ERR_VALUE;
             return 0;
         }
-        value = value * radix + digit;
+        value = value * r.radix + digit;
     }
     return value;
 }
