@@ -126,7 +126,10 @@ void object_reserve(Assembler& as, int32_t count) {
     flush_record(as);
     as.location_counter = static_cast<int32_t>(static_cast<uint32_t>(as.location_counter) +
                                                static_cast<uint32_t>(count));
-    as.object.record_address = as.location_counter;
+    // The output address moves by the same amount; inside a phase block it
+    // stays the physical one.
+    as.object.record_address = static_cast<int32_t>(
+        static_cast<uint32_t>(as.object.record_address) + static_cast<uint32_t>(count));
     if (as.second_pass && !as.settings.hex_output && as.settings.object_output && count > 0)
         write_zeros(as, static_cast<uint32_t>(count));
 }

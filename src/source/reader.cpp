@@ -86,6 +86,7 @@ int end_of_file(Assembler& as) {
     while (reader.include_depth > 0 && c < 0) {
         reader.include_file[reader.include_depth] = IncludeLevel{};
         --reader.include_depth;
+        reader.mid_line = false;  // the including file had read its include line's newline
         c = read_file_char(reader.include_file[reader.include_depth]);
     }
     int& line = reader.include_line[reader.include_depth];
