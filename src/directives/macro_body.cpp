@@ -109,12 +109,12 @@ int store_text(Assembler& as) {
 
 void capture_body(Assembler& as) {
     as.reader.capture_off = 1;
+    as.reader.captured_length = 0;
     bool input_left = discard_line(as, store_text(as));
     macro_put(as, '\n');
     macro_put(as, '\n');
     macro_put(as, 0);
-    for (Item& item : as.items.slots)
-        if (item.kind == TK_MACRO_PARAM) item.kind = TK_UNDECLARED;
+    release_params(as);
     as.reader.capture_off = 0;
     if (!input_left) pushback(as, 0);  // the parser meets the same end of the input
 }

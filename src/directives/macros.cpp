@@ -7,14 +7,12 @@
 #include "output/listing.hpp"
 #include "source/lexer.hpp"
 
-namespace {
-
-// Parameter names left over from a macro line that failed become plain
-// undeclared names again, as after a stored body.
 void release_params(Assembler& as) {
     for (Item& item : as.items.slots)
         if (item.kind == TK_MACRO_PARAM) item.kind = TK_UNDECLARED;
 }
+
+namespace {
 
 // Reads tokens to the end of the line; returns the token that ended it ('\n' or 0).
 int skip_line(Assembler& as, int token) {

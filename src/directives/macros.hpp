@@ -21,3 +21,6 @@ void macro_call(Assembler& as, Item* name);
 void abandon_macro_call(Assembler& as);
 // Reads a body from the source and stores it (the definition line has been read).
 void capture_body(Assembler& as);
+// Formal parameters become plain undeclared names again (after a body, or
+// after a macro line that failed).
+void release_params(Assembler& as);

@@ -203,6 +203,7 @@ struct Reader {
     bool mid_line = false;  // the last character read from a file was not a newline
     const char* insert_text = nullptr;  // argument or invented name being read
     uint8_t capture_off = 0;  // a macro body is being stored: the line buffer stores nothing
+    int captured_length = 0;  // characters of the body line being stored
     char invented[16] = {};   // text of the last invented name
 };
 
@@ -213,9 +214,8 @@ constexpr int string_buffer_size = 200;
 struct MacroStore {
     std::vector<uint8_t> store_data;  // the contents; its size is the capacity
     int store_capacity = 0;
-    int store_position = 0;  // next byte read or written by store_putc / store_getc
-    int store_end = 0;       // logical length
-    bool is_open = false;
+    int store_position = 0;     // next byte read or written by store_putc / store_getc
+    int store_end = 0;          // logical length
     int macro_byte_count = 0;   // bytes appended during the run
     int macro_read_offset = 0;  // next byte the replay reads
 };
@@ -275,7 +275,7 @@ struct LoadedSymbol {
 
 struct SymbolLoads {
     std::vector<std::vector<LoadedSymbol>> by_statement;  // one list per rsym of pass 1
-    size_t next = 0;  // the next rsym statement of this pass
+    size_t next = 0;                                      // the next rsym statement of this pass
 };
 
 struct Listing {

@@ -44,7 +44,6 @@ bool store_open(Assembler& as, const std::string&, const char*) {
         return false;
     }
     store.store_capacity = store_step;
-    store.is_open = true;
     return true;
 }
 

@@ -14,6 +14,12 @@
 #include "driver/assembler.hpp"
 }
 
+%code top {
+// The parse stack lives on the C stack: a fatal error unwinds through
+// yyparse as an exception, and heap-grown stacks would then leak.
+#define YYSTACK_USE_ALLOCA 1
+}
+
 %code {
 #include "directives/conditionals.hpp"
 #include "directives/data.hpp"
@@ -87,8 +93,9 @@ void yyerror(Assembler&, const char*) {}
 %type <value> condition jr_condition
 %type <item> symbol label_part
 
-/* Error recovery discards a lookahead '\n' only when the innermost open
- * bracket keeps taking the error token; the line has ended all the same. */
+/* Error recovery discards a lookahead '\n' when the state on top keeps
+ * taking the error token (inside an open bracket, or where a second
+ * expression is still expected); the line has ended all the same. */
 %destructor { as.newline_lost = true; } '\n'
 
 %%

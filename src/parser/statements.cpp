@@ -53,10 +53,6 @@ void statement_error(Assembler& as, int lookahead) {
     list_statement(as, as.location_counter);
 }
 
-void end_abandoned_statement(Assembler& as) {
-    write_message("statement error\n");
-    raise(as, ERR_FORMAT);
-    as.quote_token = 0;
-    abandon_macro_call(as);
-    list_statement(as, as.location_counter);
-}
+// The rest of the line has been read already: the end of the input stands
+// for that line's end.
+void end_abandoned_statement(Assembler& as) { statement_error(as, 0); }

@@ -30,9 +30,16 @@ bool load_file(const std::string& name, std::vector<unsigned char>& text) {
     return ok;
 }
 
+// A body line is not kept while it is stored, but it must fit the line
+// buffer all the same: pass 2 reads it again as a listed line.
 int add_to_line(Assembler& as, int c) {
     if (c < 0) c = 0;
-    if (as.reader.capture_off) return c;
+    if (as.reader.capture_off) {
+        int& length = as.reader.captured_length;
+        length = c == '\n' ? 0 : length + 1;
+        if (length >= line_buffer_size - 1) fatal(as, "line buffer overflow");
+        return c;
+    }
     if (as.line_length >= line_buffer_size) fatal(as, "line buffer overflow");
     as.line_buffer[as.line_length++] = static_cast<char>(c);
     return c;

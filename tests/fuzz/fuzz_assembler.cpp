@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,9 +18,9 @@
 namespace {
 
 const char* const option_sets[][4] = {
-    {"", "", "", ""},       {"-m", "", "", ""},   {"-d", "-f", "", ""}, {"-L", "-t", "", ""},
-    {"-h", "", "", ""},     {"-A", "", "", ""},   {"-O", "-z", "", ""}, {"-S", "-g", "", ""},
-    {"-i", "-n", "", ""},   {"-x", "-", "", ""},  {"-p", "-d", "", ""}, {"-e", "-s", "", ""},
+    {"", "", "", ""},     {"-m", "", "", ""},  {"-d", "-f", "", ""}, {"-L", "-t", "", ""},
+    {"-h", "", "", ""},   {"-A", "", "", ""},  {"-O", "-z", "", ""}, {"-S", "-g", "", ""},
+    {"-i", "-n", "", ""}, {"-x", "-", "", ""}, {"-p", "-d", "", ""}, {"-e", "-s", "", ""},
 };
 
 void set_up() {
@@ -31,14 +32,24 @@ void set_up() {
     std::ofstream("inc.z") << "x:\tnop\n\tdefb\t1\n";
 }
 
+// Each input starts from the same files: a symbol file written by one
+// input must not be read by the next.
+void clean_up() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(".", error))
+        if (entry.path().filename() != "inc.z") std::filesystem::remove_all(entry.path(), error);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_up();
     if (size == 0) return 0;
+    clean_up();
     {
         std::ofstream source("prog.z", std::ios::binary);
-        source.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+        source.write(reinterpret_cast<const char*>(data + 1),
+                     static_cast<std::streamsize>(size - 1));
     }
     std::vector<std::string> words = {"yarx"};
     for (const char* option : option_sets[data[0] % std::size(option_sets)])

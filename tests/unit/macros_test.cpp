@@ -39,6 +39,7 @@ struct MacroTest : testing::Test {
         as.reader.include_file[0].text.assign(text.begin(), text.end());
         as.reader.include_file[0].position = 0;
         as.reader.pushback_char = -1;
+        as.line_length = 0;
     }
     Item* symbol(const std::string& name) {
         as.string_buffer[name.copy(as.string_buffer.data(), 40)] = 0;
@@ -248,10 +249,10 @@ TEST_F(MacroTest, GetargSplitsArguments) {
 }
 
 TEST_F(MacroTest, GetargLimitsAnArgumentTo198Characters) {
-    as.reader.capture_off = 1;  // past the line buffer's own limit
     for (const std::string quote : {"", "'"}) {
         SCOPED_TRACE(quote);
-        source(quote + std::string(198, 'a') + quote + "\n");
+        // The longest argument whose line still fits the line buffer.
+        source(quote + std::string(quote.empty() ? 198 : 197, 'a') + quote + "\n");
         EXPECT_EQ(getarg(as), TK_MACRO_ARG);
         source(quote + std::string(199, 'a') + quote + "\n");
         testing::internal::CaptureStderr();
