@@ -14,13 +14,10 @@
 
 namespace {
 
-constexpr int max_body_word = 157;   // a 158th character of one word is fatal
-constexpr int max_name_length = 40;  // the look-up sees the first 40 characters
+constexpr int max_body_word = 157;  // a 158th character of one word is fatal
 
 constexpr int param_marker = 1;     // followed by the parameter letter
 constexpr int invented_marker = 2;  // the same for a '?' parameter
-
-int lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
 bool continues_name(int c) {
     CharClass cls = char_class(c);
@@ -46,7 +43,7 @@ int store_word(Assembler& as, int c, bool& ended) {
         if (length == max_body_word) fatal(as, "Symbol too long");
         typed[length++] = static_cast<char>(c);
         if (looked_up < max_name_length)
-            as.string_buffer[looked_up++] = static_cast<char>(lower(c));
+            as.string_buffer[looked_up++] = static_cast<char>(lower_case(c));
         else
             warn(as, WARN_SYMBOL_LENGTH);
         c = nextchar(as);

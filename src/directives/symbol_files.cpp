@@ -17,6 +17,7 @@
 #include "output/diagnostics.hpp"
 #include "source/host_names.hpp"
 #include "source/item_table.hpp"
+#include "source/lexer.hpp"
 
 namespace {
 
@@ -25,7 +26,6 @@ constexpr int name_field = 42;
 constexpr int value_field = 44;
 constexpr int kind_field = 48;
 constexpr int32_t symbol_file_mark = 3715;
-constexpr int max_name_length = 40;
 constexpr int piece_size = 200;  // store bytes are copied in pieces of this size
 
 using Record = std::array<uint8_t, record_size>;

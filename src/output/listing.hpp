@@ -6,6 +6,8 @@
 
 #include "driver/assembler.hpp"
 
+constexpr int page_length = 60;  // accounted lines on a page
+
 // End of a statement with an address column: lists the line in pass 2, hands
 // its bytes to the object writer, handles its errors, advances the location
 // counter by the bytes emitted and empties the line and emit buffers.

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int page_length = 60;  // accounted lines on a page
 constexpr int filled_page = 64;  // end_page without form feed fills up to 65 lines
 constexpr int header_lines = 4;  // the header is written as five lines but counts four
 

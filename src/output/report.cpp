@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int page_length = 60;
 constexpr int symbol_columns = 3;
 
 const char* plural(long long count) { return count == 1 ? "" : "s"; }

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int max_word_length = 199;    // a name or number of 200 characters is fatal
 constexpr int max_string_length = 199;  // a string of 199 characters is fatal
-constexpr int max_name_length = 40;     // longer names are cut with a warning
 
 constexpr std::array<uint8_t, 128> make_class_table() {
     std::array<uint8_t, 128> table{};
@@ -35,8 +34,6 @@ constexpr std::array<bool, 128> make_number_table() {
 }
 constexpr std::array<bool, 128> number_table = make_number_table();
 
-int lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
-
 // The next character of a name or number: '$' is dropped there.
 int next_word_char(Assembler& as) {
     int c;
@@ -54,7 +51,7 @@ int read_name(Assembler& as, int c) {
     as.reader.word_blanks = as.reader.blank_count;  // before the blank that may end the word
     int length = 0;
     do {
-        store_char(as, length, lower(c), "Symbol too long", max_word_length);
+        store_char(as, length, lower_case(c), "Symbol too long", max_word_length);
         c = next_word_char(as);
     } while (char_class(c) == CC_DIGIT || char_class(c) == CC_LETTER);
     if (length > max_name_length) {
@@ -79,7 +76,7 @@ int read_number(Assembler& as, int c) {
         }
     }
     do {
-        store_char(as, length, lower(c), "Symbol too long", max_word_length);
+        store_char(as, length, lower_case(c), "Symbol too long", max_word_length);
         c = next_word_char(as);
     } while (number_char(c));
     pushback(as, c);
