@@ -55,8 +55,8 @@ const std::string& current_file_name(const Assembler& as) {
 // The counter holds the newlines read; while a line is still being read
 // (its newline not yet seen) the line being read is the next one.
 int current_line(const Assembler& as) {
+    // Only an including level's counter is ever negative, never the current one's.
     int line = as.reader.include_line[as.reader.include_depth];
-    if (line < 0) line = -line;
     return as.reader.mid_line ? line + 1 : line;
 }
 

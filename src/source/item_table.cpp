@@ -74,6 +74,7 @@ int alu_operator(const Assembler& as, const Item& item) {
 int lookup(Assembler& as, int32_t new_kind) {
     const char* name = as.string_buffer.data();
     if (is_non_standard_word(name)) warn(as, WARN_NON_STANDARD);
+    // Tokens carry a mutable Item*; no action ever writes through a keyword's.
     Item* item = const_cast<Item*>(find_keyword(name));
     if (!item) {
         int slot = probe_slot(as.items, name);
