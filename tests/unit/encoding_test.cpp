@@ -47,7 +47,11 @@ struct ValueCase {
     Action action;
     Bytes bytes;
     bool value_error;
+    int32_t displacement = 0;  // of the indexed operand, as the grammar sets it
 };
+
+// ld (ix+d),0, the displacement coming from the case.
+void ld_ix_0(Assembler& a) { encode_ld_reg_immediate(a, 0xDD06, 0); }
 
 // Each limit from both sides; location_counter is 100h, so $ is 100h.
 const ValueCase value_cases[] = {
@@ -57,48 +61,20 @@ const ValueCase value_cases[] = {
     {"jr $-126", [](Assembler& a) { emit_relative(a, 0x18, 0x100 - 126); }, {0x18, 0x80}, false},
     {"jr $-127", [](Assembler& a) { emit_relative(a, 0x18, 0x100 - 127); }, {0x18, 0x7F}, true},
     {"djnz far back", [](Assembler& a) { emit_relative(a, 0x10, INT32_MIN); }, {0x10, 0xFE}, true},
-    {"ld (ix+127),0",
-     [](Assembler& a) {
-         a.displacement = 127;
-         encode_ld_reg_immediate(a, 0xDD06, 0);
-     },
-     {0xDD, 0x36, 0x7F, 0x00},
-     false},
-    {"ld (ix+128),0",
-     [](Assembler& a) {
-         a.displacement = 128;
-         encode_ld_reg_immediate(a, 0xDD06, 0);
-     },
-     {0xDD, 0x36, 0x80, 0x00},
-     true},
-    {"ld (ix-128),0",
-     [](Assembler& a) {
-         a.displacement = -128;
-         encode_ld_reg_immediate(a, 0xDD06, 0);
-     },
-     {0xDD, 0x36, 0x80, 0x00},
-     false},
-    {"ld (ix-129),0",
-     [](Assembler& a) {
-         a.displacement = -129;
-         encode_ld_reg_immediate(a, 0xDD06, 0);
-     },
-     {0xDD, 0x36, 0x7F, 0x00},
-     true},
+    {"ld (ix+127),0", ld_ix_0, {0xDD, 0x36, 0x7F, 0x00}, false, 127},
+    {"ld (ix+128),0", ld_ix_0, {0xDD, 0x36, 0x80, 0x00}, true, 128},
+    {"ld (ix-128),0", ld_ix_0, {0xDD, 0x36, 0x80, 0x00}, false, -128},
+    {"ld (ix-129),0", ld_ix_0, {0xDD, 0x36, 0x7F, 0x00}, true, -129},
     {"ld (iy+0),256",
-     [](Assembler& a) {
-         a.displacement = 0;
-         encode_ld_reg_immediate(a, 0xFD06, 256);
-     },
+     [](Assembler& a) { encode_ld_reg_immediate(a, 0xFD06, 256); },
      {0xFD, 0x36, 0x00, 0x00},
-     true},
+     true,
+     0},
     {"inc (ix+128)",
-     [](Assembler& a) {
-         a.displacement = 128;
-         encode_inc_dec(a, 0, 0xDD06);
-     },
+     [](Assembler& a) { encode_inc_dec(a, 0, 0xDD06); },
      {0xDD, 0x34, 0x80},
-     true},
+     true,
+     128},
     {"ld a,255", [](Assembler& a) { encode_ld_reg_immediate(a, 7, 255); }, {0x3E, 0xFF}, false},
     {"ld a,256", [](Assembler& a) { encode_ld_reg_immediate(a, 7, 256); }, {0x3E, 0x00}, true},
     {"ld a,-128", [](Assembler& a) { encode_ld_reg_immediate(a, 7, -128); }, {0x3E, 0x80}, false},
@@ -111,12 +87,10 @@ const ValueCase value_cases[] = {
     {"bit 8,a", [](Assembler& a) { encode_bit(a, 0xCB40, 8, 7); }, {0xCB, 0x47}, true},
     {"res -1,b", [](Assembler& a) { encode_bit(a, 0xCB80, -1, 0); }, {0xCB, 0xB8}, true},
     {"set 7,(iy-1)",
-     [](Assembler& a) {
-         a.displacement = -1;
-         encode_bit(a, 0xCBC0, 7, 0xFD06);
-     },
+     [](Assembler& a) { encode_bit(a, 0xCBC0, 7, 0xFD06); },
      {0xFD, 0xCB, 0xFF, 0xFE},
-     false},
+     false,
+     -1},
     {"rst 1", [](Assembler& a) { encode_rst(a, 1); }, {0xCF}, false},
     {"rst 7", [](Assembler& a) { encode_rst(a, 7); }, {0xFF}, false},
     {"rst 8", [](Assembler& a) { encode_rst(a, 8); }, {0xCF}, false},
@@ -132,6 +106,7 @@ const ValueCase value_cases[] = {
 
 TEST_F(EncodingTest, ValueLimits) {
     for (const ValueCase& c : value_cases) {
+        as->displacement = c.displacement;
         EXPECT_EQ(run(c.action), "") << c.source;
         EXPECT_EQ(emitted(), c.bytes) << c.source;
         EXPECT_EQ(as->line_errors[ERR_VALUE] != 0, c.value_error) << c.source;
