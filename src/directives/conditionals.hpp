@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 void do_if(Assembler& as, int32_t condition);
 void do_else(Assembler& as);

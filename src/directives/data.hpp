@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 void do_org(Assembler& as, int32_t address);
 void do_phase(Assembler& as, int32_t address);

@@ -1,7 +1,7 @@
 // Macro definition and call.
 #pragma once
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 // A formal parameter of the definition being read.
 void define_param(Assembler& as, Item* param);

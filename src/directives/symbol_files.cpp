@@ -18,6 +18,7 @@
 #include "source/host_names.hpp"
 #include "source/item_table.hpp"
 #include "source/lexer.hpp"
+#include "source/reader.hpp"
 
 namespace {
 
@@ -190,6 +191,7 @@ void write_symbol_file(Assembler& as, std::string name) {
 void read_symbol_file(Assembler& as, std::string name) {
     to_host_separators(name);
     File file(std::fopen(name.c_str(), "rb"));
+    if (file) note_input(as, name);
     Record record{};
     bool valid = file && read_record(file.get(), record) &&
                  get_le32(record.data() + value_field) == symbol_file_mark;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 // title, rsym, wsym, include and read with their argument in the string buffer.
 void do_argpseudo(Assembler& as, int32_t subcode);

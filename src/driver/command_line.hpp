@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 inline constexpr char option_string[] = "AbcdefghilLmno:OpsStx:z";
 

@@ -40,6 +40,7 @@ void open_source(Assembler& as) {
     IncludeLevel& main_file = as.reader.include_file[0];
     if (!load_file(f.source_name, main_file.text))
         fatal_name(as, "Cannot open source file", f.source_name);
+    note_input(as, f.source_name);
     main_file.name = f.source_name;
     as.reader.include_depth = 0;
 }
@@ -198,10 +199,29 @@ void start_pass(Assembler& as) {
     as.symbol_loads.next = 0;
 }
 
-int run_assembler(Assembler& as, int argc, char** argv) {
+namespace {
+
+// Pass 1 over the source with no outputs: the files it reads and the
+// symbols it defines, as yarx would see them.
+int first_pass(Assembler& as, const std::string& source) {
+    as.settings.object_output = 0;
+    as.settings.no_listing = 1;
+    as.files.command_name = source;
+    open_source(as);
+    open_store(as);
+    take_time(as);
+    as.listing.page_title = as.files.command_name;
+    start_pass(as);
+    parse_source(as);
+    return as.exit_status;
+}
+
+// A fatal error ends the run with status 1; running out of memory is one.
+template <typename Run>
+int guarded(Assembler& as, Run run) {
     int status = 1;
     try {
-        status = assemble(as, argc, argv);
+        status = run();
     } catch (const FatalError&) {
         status = 1;
     } catch (const std::bad_alloc&) {
@@ -214,4 +234,14 @@ int run_assembler(Assembler& as, int argc, char** argv) {
     close_outputs(as);
     std::fflush(stdout);
     return status;
+}
+
+}  // namespace
+
+int run_assembler(Assembler& as, int argc, char** argv) {
+    return guarded(as, [&] { return assemble(as, argc, argv); });
+}
+
+int run_first_pass(Assembler& as, const std::string& source) {
+    return guarded(as, [&] { return first_pass(as, source); });
 }

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 constexpr int store_step = 10000;  // first allocation and growth step
 

@@ -3,8 +3,6 @@
 
 #include <cstdio>
 
-#include "output/listing.hpp"
-
 namespace {
 
 constexpr const char* error_names[ERROR_CODE_COUNT] = {
@@ -33,8 +31,6 @@ constexpr const char* warning_texts[] = {
     "Could replace RR A with RRA if S, Z and P/V flags unimportant",
     "Could replace SLA A with ADD A, A if H and P/V flags unimportant",
 };
-
-constexpr int first_pass2_code = ERR_PHASE;  // codes below reach stderr from pass 1
 
 // The line read so far, as a terminated string.
 const char* line_text(Assembler& as) {
@@ -67,27 +63,6 @@ void report_pass1_errors(Assembler& as) {
             as.line_errors[code] = 0;
         }
     }
-}
-
-void flush_line_errors(Assembler& as, bool listed) {
-    std::FILE* out = as.listing.listing_file;
-    for (int code = 0; code < ERROR_CODE_COUNT; ++code) {
-        if (!as.line_errors[code]) continue;
-        if (listed) {
-            start_listing_line(as);
-            if (as.settings.terse_errors)
-                std::fprintf(out, "%c\n", error_letters[code]);
-            else
-                std::fprintf(out, "*** %s error ***\n", error_names[code]);
-        }
-        as.line_errors[code] = 0;
-        ++as.error_totals[code];
-        if (code >= first_pass2_code)
-            report_error(as, code);
-        else
-            as.exit_status = 1;  // counted in the report, so the run has failed
-    }
-    flush_listing(as);
 }
 
 void report_error(Assembler& as, int code) {

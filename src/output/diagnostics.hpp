@@ -4,10 +4,13 @@
 
 #include <string>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 inline constexpr char error_letters[] = "BEFIMPUVORZG";
 static_assert(sizeof error_letters - 1 == ERROR_CODE_COUNT);
+
+// Codes below this one reach standard error from pass 1, the rest from pass 2.
+inline constexpr int first_pass2_code = ERR_PHASE;
 
 // The name of error code `code` ("Balance", "Expression", ...).
 const char* error_name(int code);
@@ -23,10 +26,6 @@ int current_line(const Assembler& as);
 
 // End of a pass-1 line: codes B, E, F, I and M reach standard error, once each.
 void report_pass1_errors(Assembler& as);
-// End of a pass-2 line: lists (when `listed`), counts and clears every code;
-// codes P to G reach standard error. Codes B to M raised in pass 2 alone are
-// counted and make the exit status 1, but print nothing.
-void flush_line_errors(Assembler& as, bool listed);
 // "file:line: name error" on standard error; sets the exit status.
 void report_error(Assembler& as, int code);
 // "file:line: warning: text" on standard error, naming the line being read.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 constexpr int page_length = 60;  // accounted lines on a page
 
@@ -24,5 +24,9 @@ void space_lines(Assembler& as, int count);
 void list_control(Assembler& as, int kind, int32_t argument);
 // "**** name ****" in pass 2 when the line would be listed.
 void list_banner(Assembler& as, const std::string& name);
+// End of a pass-2 line: lists (when `listed`), counts and clears every code;
+// codes P to G reach standard error. Codes B to M raised in pass 2 alone are
+// counted and make the exit status 1, but print nothing.
+void flush_line_errors(Assembler& as, bool listed);
 // Flushes the listing; a write error on a listing file is fatal.
 void flush_listing(Assembler& as);

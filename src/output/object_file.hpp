@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 void put_object_byte(Assembler& as, uint8_t byte);
 void flush_record(Assembler& as);

@@ -1,7 +1,7 @@
 // The end of the listing: error report, statistics and symbol table.
 #pragma once
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 void list_report(Assembler& as);
 // Compacts and sorts the item table, then lists it in three columns.

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 // What follows the opcode in emit_indexed.
 enum class OperandForm { plain, no_disp, disp_byte, byte, word };

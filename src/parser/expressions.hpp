@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 // A symbol used in an expression: its value by kind, with use counts and U / R.
 int32_t symbol_value(Assembler& as, Item* item);

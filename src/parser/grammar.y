@@ -11,7 +11,7 @@
  * timing moves by one token.
  */
 %code requires {
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 }
 
 %code top {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 // Error Z when 8080 mode is on and `first_byte` starts a Z80-only instruction.
 void check_8080(Assembler& as, int32_t first_byte);

@@ -1,7 +1,7 @@
 // Statement-level actions of the grammar: labels, empty lines, syntax errors.
 #pragma once
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 // Parses the whole input of one pass: 0 at the end, 1 or 2 when the parse gave up.
 int parse_source(Assembler& as);

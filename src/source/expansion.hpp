@@ -1,7 +1,7 @@
 // Macro expansions as the reader sees them: the end of a body and invented names.
 #pragma once
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 // Ends the innermost expansion: its frame goes, reading resumes after the call.
 void end_expansion(Assembler& as);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 // Sum of the name's character codes modulo 2000.
 int home_slot(const char* name);

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 constexpr int keyword_count = 139;
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 // Character classes of the lexer.
 enum CharClass : uint8_t {

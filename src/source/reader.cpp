@@ -126,12 +126,18 @@ int nextchar(Assembler& as) {
     return add_to_line(as, c);
 }
 
+// Pass 1 opens every file the run reads; pass 2 opens the same again.
+void note_input(Assembler& as, const std::string& name) {
+    if (!as.second_pass) as.reader.input_names.push_back(name);
+}
+
 void open_include(Assembler& as, std::string name) {
     Reader& reader = as.reader;
     if (reader.include_depth == max_include_depth) fatal(as, "Too many nested includes");
     to_host_separators(name);
     IncludeLevel level;
     if (!load_file(name, level.text)) fatal_name(as, "Cannot open include file", name);
+    note_input(as, name);
     if (as.second_pass) list_banner(as, name);
     if (as.settings.listing_suppressed)
         reader.include_line[reader.include_depth] = -reader.include_line[reader.include_depth];

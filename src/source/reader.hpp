@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 
 // Reads a whole file; false when it cannot be opened or read (a directory too).
 bool load_file(const std::string& name, std::vector<unsigned char>& text);
+// Records a file pass 1 has opened for reading (source, include, read, rsym).
+void note_input(Assembler& as, const std::string& name);
 
 // The next input character 0..255; 0 at the end of the input or of a body.
 int nextchar(Assembler& as);

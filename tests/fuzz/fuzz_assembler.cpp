@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 #include "driver/driver.hpp"
 
 namespace {

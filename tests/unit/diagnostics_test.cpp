@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "output/listing.hpp"
+
 namespace {
 
 struct DiagnosticsTest : testing::Test {

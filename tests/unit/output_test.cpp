@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 #include "output/diagnostics.hpp"
 #include "output/listing.hpp"
 #include "output/object_file.hpp"

@@ -205,6 +205,7 @@ struct Reader {
     uint8_t capture_off = 0;  // a macro body is being stored: the line buffer stores nothing
     int captured_length = 0;  // characters of the body line being stored
     char invented[16] = {};   // text of the last invented name
+    std::vector<std::string> input_names;  // every file opened for reading, in order
 };
 
 constexpr int emit_buffer_size = 200;

@@ -1,5 +1,5 @@
 // yarx: a two-pass Z80 macro cross-assembler.
-#include "driver/assembler.hpp"
+#include "core/assembler.hpp"
 #include "driver/driver.hpp"
 
 int main(int argc, char** argv) {
