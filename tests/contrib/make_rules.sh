@@ -6,12 +6,11 @@
 set -u
 yarx=$1
 root=$2
-source "$root/tests/contrib/lib.sh"
+source "$root/tests/lib.sh"
 need_tool make
 make_work_dir
 cd "$work" || exit 1
 
-fail() { echo "FAIL: $*"; exit 1; }
 run_make() { make --no-print-directory YARX="$yarx" YARX_DEPS="$deps" "$@" > make.log 2>&1; }
 
 cat > Makefile <<EOF2

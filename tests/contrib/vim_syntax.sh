@@ -4,7 +4,7 @@
 # get theirs (samples.txt).  Usage: vim_syntax.sh SOURCE_DIR
 set -u
 root=$1
-source "$root/tests/contrib/lib.sh"
+source "$root/tests/lib.sh"
 need_tool vim
 make_work_dir
 

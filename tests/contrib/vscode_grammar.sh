@@ -4,7 +4,7 @@
 # Usage: vscode_grammar.sh SOURCE_DIR
 set -u
 root=$1
-source "$root/tests/contrib/lib.sh"
+source "$root/tests/lib.sh"
 need_tool node
 make_work_dir
 read_keywords "$root" "$work/keywords"

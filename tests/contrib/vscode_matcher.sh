@@ -7,7 +7,7 @@
 set -u
 yarx=$1
 root=$2
-source "$root/tests/contrib/lib.sh"
+source "$root/tests/lib.sh"
 need_tool node
 
 make_work_dir
