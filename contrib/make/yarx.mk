@@ -31,7 +31,8 @@ YARX_DEPS ?= yarx-deps
 # Without yarx-deps no .d file is written and each object depends on its
 # source alone, through the pattern rules.
 yarx_have_deps := $(shell command -v $(YARX_DEPS) 2>/dev/null)
-yarx_write_deps = $(if $(yarx_have_deps),$(YARX_DEPS) -o $@ -MP $< > $*.d.tmp && mv $*.d.tmp $*.d)
+yarx_write_deps = $(if $(yarx_have_deps),$(YARX_DEPS) -o $@ -MP $< > $*.d.tmp \
+    && mv $*.d.tmp $*.d || { rm -f $*.d.tmp; exit 1; })
 
 %.bin: %.z
 	$(YARX) $(YARXFLAGS) -o $@ $<

@@ -52,4 +52,20 @@ if [ "$count" != 7 ]; then
     cat make.txt
     exit 1
 fi
+# Through make in another directory (make -C), with contrib/make/yarx.mk:
+# the errorformat follows make's "Entering directory" to name the file.
+mkdir sub
+printf '\torg\t100h\n\tld\ta,missing\n' > sub/prog.z
+printf 'include %s/contrib/make/yarx.mk\nall: prog.bin\n' "$root" > sub/Makefile
+make -C sub YARX="$yarx" > make.err 2>&1 && { echo "make on a bad source succeeded"; exit 1; }
+vim -es -u NONE -i NONE -N --cmd "set rtp^=$root/contrib/vim" -c 'compiler yarx' \
+    -c 'cfile make.err' \
+    -c 'call writefile(map(filter(getqflist(), "v:val.valid"), "bufname(v:val.bufnr) . \"|\" . v:val.lnum . \"|\" . v:val.text"), "qf-make.txt")' \
+    -c 'qall!'
+if [ "$(cat qf-make.txt)" != "$work/sub/prog.z|2|Undeclared error" ]; then
+    echo "make -C output gave: $(cat qf-make.txt)"
+    cat make.err
+    exit 1
+fi
+
 echo "vim quickfix: $(wc -l < qf.txt) entries as expected; :make gives $count"

@@ -29,10 +29,12 @@ set cpo&vim
 
 CompilerSet makeprg=yarx\ $*\ %:S
 
-" Order matters: warnings before errors, the fixed fatal texts before the
-" final pattern that drops every other line (listing text under -x -, the
-" source line under -S, make's own chatter).
+" Order matters: make's own failure line ("make: *** [...] Error 1") is
+" dropped first, warnings come before errors, and the fixed fatal texts
+" before the final pattern that drops every other line (listing text under
+" -x -, the source line under -S, make's commands).
 CompilerSet errorformat=
+      \%-G%.%#:\ ***\ %.%#,
       \%W%f:%l:\ warning:\ %m,
       \%E%f:%l:\ %m,
       \%-Gstatement\ error,
