@@ -18,10 +18,11 @@ read_keywords "$root" "$work/keywords"
         sed -e '/^\^/!s/^/\tdefb\t/' -e 's/^\^//'
 } > "$work/all.z"
 
+# The file type (from ftdetect), then the group at each line's first word.
 cat > "$work/groups.vim" <<'VIM'
 syntax on
 edit all.z
-let out = []
+let out = [&filetype]
 for n in range(1, line('$'))
   let text = getline(n)
   let col = text =~ '^\tdefb\t' ? 7 : (text =~ '^\t' ? 2 : 1)
@@ -32,19 +33,16 @@ qall!
 VIM
 (cd "$work" && vim -es -u NONE -i NONE -N --cmd "set rtp^=$root/contrib/vim" \
     --cmd 'filetype on' -S groups.vim) || { echo "vim failed"; exit 1; }
-(cd "$work" && vim -es -u NONE -i NONE -N --cmd "set rtp^=$root/contrib/vim" \
-    --cmd 'filetype on' -c 'edit all.z' -c 'call writefile([&filetype], "ft.txt")' -c 'qall!')
-[ "$(cat "$work/ft.txt")" = yarx ] || { echo "ftdetect: a .z file is not filetype yarx"; exit 1; }
+[ "$(head -1 "$work/groups.txt")" = yarx ] || { echo "ftdetect: a .z file is not filetype yarx"; exit 1; }
 
-status=0
 nkw=$(wc -l < "$work/keywords")
-head -n "$nkw" "$work/groups.txt" | paste "$work/keywords" - | while IFS=$'\t' read -r kw group; do
-    [ -n "$group" ] || { echo "keyword '$kw' has no highlight group"; echo x >> "$work/failed"; }
-done
-grep -v '^#' "$root/tests/contrib/samples.txt" | paste - <(tail -n +"$((nkw + 1))" "$work/groups.txt") |
+paste "$work/keywords" <(sed -n "2,$((nkw + 1))p" "$work/groups.txt") |
+    while IFS=$'\t' read -r kw group; do
+        [ -n "$group" ] || echo "keyword '$kw' has no highlight group"
+    done > "$work/failures"
+grep -v '^#' "$root/tests/contrib/samples.txt" | paste - <(tail -n +"$((nkw + 2))" "$work/groups.txt") |
     while IFS=$'\t' read -r text want _ got; do
-        [ "$got" = "$want" ] || { echo "'$text': group '$got', expected '$want'"; echo x >> "$work/failed"; }
-    done
-[ -f "$work/failed" ] && status=1
-[ $status = 0 ] && echo "vim syntax: $nkw keywords and $(grep -vc '^#' "$root/tests/contrib/samples.txt") samples highlighted"
-exit $status
+        [ "$got" = "$want" ] || echo "'$text': group '$got', expected '$want'"
+    done >> "$work/failures"
+[ -s "$work/failures" ] && { cat "$work/failures"; exit 1; }
+echo "vim syntax: $nkw keywords and $(grep -vc '^#' "$root/tests/contrib/samples.txt") samples highlighted"
