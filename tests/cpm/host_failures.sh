@@ -39,6 +39,10 @@ assemble "" '\torg\t100h\n\thalt\n'
 check "HALT" 2 "HALT at 0100h" prog.bin
 assemble "" '\torg\t8000h\n\tcall\t0d6bh\n\tret\n'
 check "Spectrum ROM call" 2 "ROM at 0D6Bh" --spectrum prog.bin
+# A program that keeps a count in B across BDOS calls works on no CP/M.
+assemble "" '\torg\t100h\n\tld\tb,3\nloop:\tld\te,2ah\n\tld\tc,2\n\tcall\t5\n\tdjnz\tloop\n\tret\n'
+"$host" --steps 100000 prog.bin > out 2> /dev/null
+[ "$(cat out)" != '***' ] || { echo "B kept across BDOS calls"; failures=$((failures + 1)); }
 assemble -A '\torg\t4000h\n\tcall\t0bb18h\n\tret\n'
 check "CPC firmware call" 2 "firmware call BB18h" --amsdos prog.bin
 printf '\001' | dd of=prog.bin bs=1 seek=30 conv=notrunc 2> /dev/null

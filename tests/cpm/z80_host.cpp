@@ -4,7 +4,9 @@
 // return address of 0000h on the stack.  A call to 0005h is the BDOS:
 // functions 2 (write the character in E) and 9 (write the string at DE up to
 // '$') write to standard output; any other function stops the run as a
-// failure.  Reaching 0000h (a jump to the warm boot, or a return to the CCP)
+// failure.  A BDOS keeps no register but SP, so the call returns with AF, BC,
+// DE and HL scrambled: a program that counts on them fails here as it would
+// on CP/M.  Reaching 0000h (a jump to the warm boot, or a return to the CCP)
 // ends the run.
 //
 // ZX Spectrum (--spectrum): the image is loaded at 8000h in a 48K memory map
@@ -242,6 +244,7 @@ int main(int argc, char** argv) {
         }
         if (!m.spectrum && !m.amsdos && pc == bdos_entry) {
             if (!bdos_call(cpu, m)) break;
+            for (Z80_REG_T reg : {regAF, regBC, regDE, regHL}) z80ex_set_reg(cpu, reg, 0xA5C3);
             return_from_call(cpu, m);
             continue;
         }
