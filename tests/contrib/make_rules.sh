@@ -36,6 +36,12 @@ run_make || fail "good build: $(cat make.log)"
 ls ./*.d >/dev/null 2>&1 && fail "a .d file without yarx-deps"
 run_make && grep -q 'Nothing to be done\|is up to date' make.log || fail "second build not up to date"
 
+# The rules alone, without a Makefile of the project's.
+rm prog.bin
+make -f "$root/contrib/make/yarx.mk" YARX="$yarx" YARX_DEPS="$deps" prog.bin > make.log 2>&1 ||
+    fail "make -f yarx.mk prog.bin: $(cat make.log)"
+[ "$(od -An -tx1 prog.bin)" = "$good" ] || fail "make -f: prog.bin holds $(od -An -tx1 prog.bin)"
+
 # A line error: make fails and the old object is gone.
 sleep 1
 printf '\torg\t100h\n\tinclude\tinc/defs.z\n\tld\ta,missing\n\tret\n' > prog.z
