@@ -1,0 +1,283 @@
+// z80_host: runs a raw Z80 image in the z80ex emulator, for the example tests.
+//
+// CP/M (the default): the image is loaded at 0100h and started there with a
+// return address of 0000h on the stack.  A call to 0005h is the BDOS:
+// functions 2 (write the character in E) and 9 (write the string at DE up to
+// '$') write to standard output; any other function stops the run as a
+// failure.  A BDOS keeps no register but SP, so the call returns with AF, BC,
+// DE and HL scrambled: a program that counts on them fails here as it would
+// on CP/M.  Reaching 0000h (a jump to the warm boot, or a return to the CCP)
+// ends the run.
+//
+// ZX Spectrum (--spectrum): the image is loaded at 8000h in a 48K memory map
+// (writes below 4000h, the ROM, are ignored) and started there, again with
+// 0000h as its return address; a return ends the run.  Calls into the ROM
+// are not emulated: reaching any other address below 4000h is a failure.
+//
+// Amstrad CPC (--amsdos): IMAGE is an AMSDOS binary file.  Its header is
+// checked (file type 2, checksum, a length that the file holds), the data are
+// loaded at its load address and started at its entry address, with 0000h as
+// the return address.  The firmware's TXT OUTPUT (BB5Ah) writes the character
+// in A to standard output; any other call into the jumpblock (BB00h-BEFFh) is
+// a failure.
+//
+// Exit status: 0 when the program ended, 1 for a usage or file error, 2 when
+// the program failed (step limit, unknown BDOS function, ROM or firmware
+// call, HALT).
+#include <z80ex/z80ex.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* usage =
+    "usage: z80_host [--spectrum | --amsdos] [--steps N] [--dump ADDR LENGTH FILE]\n"
+    "                [--ports FILE] IMAGE\n"
+    "\n"
+    "Runs the raw Z80 image IMAGE: under CP/M (default) at 0100h with the BDOS\n"
+    "functions 2 and 9, or with --spectrum at 8000h in a 48K memory map; with\n"
+    "--amsdos IMAGE is an AMSDOS binary file, run with the CPC's TXT OUTPUT.\n"
+    "  --steps N        stop with a failure after N instructions (default 10000000)\n"
+    "  --dump A L FILE  after the run, write the L bytes from address A to FILE\n"
+    "                   (A and L in hex)\n"
+    "  --ports FILE     write each OUT as a line \"port value\" (hex) to FILE\n";
+
+constexpr uint16_t bdos_entry = 0x0005;
+constexpr uint16_t cpm_load = 0x0100;
+constexpr uint16_t cpm_stack = 0xFE00;  // below a notional BDOS at the top
+constexpr uint16_t spectrum_load = 0x8000;
+constexpr uint16_t spectrum_stack = 0x7FF0;  // below the program, as CLEAR would leave it
+constexpr uint16_t spectrum_rom_end = 0x4000;
+constexpr uint16_t cpc_stack = 0xBF00;
+constexpr uint16_t txt_output = 0xBB5A;
+constexpr uint16_t jumpblock_start = 0xBB00;
+constexpr uint16_t jumpblock_end = 0xBF00;
+constexpr int amsdos_header_size = 128;
+constexpr uint16_t exit_address = 0x0000;
+
+struct Machine {
+    std::array<uint8_t, 65536> memory{};
+    bool spectrum = false;
+    bool amsdos = false;
+    std::FILE* port_log = nullptr;
+};
+
+Z80EX_BYTE read_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, int, void* data) {
+    return static_cast<Machine*>(data)->memory[addr];
+}
+
+void write_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, Z80EX_BYTE value, void* data) {
+    auto* m = static_cast<Machine*>(data);
+    if (m->spectrum && addr < spectrum_rom_end) return;  // ROM
+    m->memory[addr] = value;
+}
+
+Z80EX_BYTE read_port(Z80EX_CONTEXT*, Z80EX_WORD, void*) { return 0xFF; }
+
+void write_port(Z80EX_CONTEXT*, Z80EX_WORD port, Z80EX_BYTE value, void* data) {
+    auto* m = static_cast<Machine*>(data);
+    if (m->port_log) std::fprintf(m->port_log, "%04X %02X\n", port, value);
+}
+
+Z80EX_BYTE read_interrupt_vector(Z80EX_CONTEXT*, void*) { return 0xFF; }
+
+bool parse_hex(const char* text, unsigned long limit, unsigned long& value) {
+    char* end = nullptr;
+    value = std::strtoul(text, &end, 16);
+    return *text && *end == 0 && value <= limit;
+}
+
+// Pops the return address, as the RET at the end of a BDOS call would.
+void return_from_call(Z80EX_CONTEXT* cpu, const Machine& m) {
+    uint16_t sp = z80ex_get_reg(cpu, regSP);
+    uint16_t pc = m.memory[sp] | m.memory[static_cast<uint16_t>(sp + 1)] << 8;
+    z80ex_set_reg(cpu, regSP, static_cast<uint16_t>(sp + 2));
+    z80ex_set_reg(cpu, regPC, pc);
+}
+
+// BDOS functions 2 and 9; false for any other function.
+bool bdos_call(Z80EX_CONTEXT* cpu, const Machine& m) {
+    int function = z80ex_get_reg(cpu, regBC) & 0xFF;
+    if (function == 2) {
+        std::putchar(z80ex_get_reg(cpu, regDE) & 0xFF);
+    } else if (function == 9) {
+        uint16_t addr = z80ex_get_reg(cpu, regDE);
+        for (int n = 0; m.memory[addr] != '$'; ++n, ++addr) {
+            if (n == 65536) {
+                std::fprintf(stderr, "z80_host: BDOS 9: no '$' in memory\n");
+                return false;
+            }
+            std::putchar(m.memory[addr]);
+        }
+    } else {
+        std::fprintf(stderr, "z80_host: BDOS function %d is not emulated\n", function);
+        return false;
+    }
+    return true;
+}
+
+uint16_t word_at(const std::vector<uint8_t>& bytes, int offset) {
+    return bytes[offset] | bytes[offset + 1] << 8;
+}
+
+// Checks the AMSDOS header of file and loads its data; gives the entry
+// address, or -1 after a message.
+int load_amsdos(Machine& m, const std::vector<uint8_t>& file, const char* name) {
+    if (file.size() < amsdos_header_size) {
+        std::fprintf(stderr, "z80_host: %s: shorter than an AMSDOS header\n", name);
+        return -1;
+    }
+    unsigned sum = 0;
+    for (int i = 0; i < 67; ++i) sum += file[i];
+    uint16_t load = word_at(file, 21), length = word_at(file, 24);
+    if ((sum & 0xFFFF) != word_at(file, 67)) {
+        std::fprintf(stderr, "z80_host: %s: bad AMSDOS header checksum\n", name);
+    } else if (file[18] != 2) {
+        std::fprintf(stderr, "z80_host: %s: AMSDOS file type %d, not binary\n", name, file[18]);
+    } else if (file.size() < amsdos_header_size + size_t{length} || load + length > 0x10000) {
+        std::fprintf(stderr, "z80_host: %s: the data are shorter than the header says\n", name);
+    } else {
+        std::copy_n(file.begin() + amsdos_header_size, length, m.memory.begin() + load);
+        return word_at(file, 26);
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Machine m;
+    unsigned long steps = 10000000;
+    unsigned long dump_addr = 0, dump_length = 0;
+    const char* dump_file = nullptr;
+    const char* image = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help") {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (arg == "--spectrum") {
+            m.spectrum = true;
+        } else if (arg == "--amsdos") {
+            m.amsdos = true;
+        } else if (arg == "--steps" && i + 1 < argc) {
+            steps = std::strtoul(argv[++i], nullptr, 10);
+        } else if (arg == "--dump" && i + 3 < argc) {
+            if (!parse_hex(argv[i + 1], 0xFFFF, dump_addr) ||
+                !parse_hex(argv[i + 2], 0x10000 - dump_addr, dump_length)) {
+                std::fputs("z80_host: bad --dump address or length\n", stderr);
+                return 1;
+            }
+            dump_file = argv[i + 3];
+            i += 3;
+        } else if (arg == "--ports" && i + 1 < argc) {
+            m.port_log = std::fopen(argv[++i], "w");
+            if (!m.port_log) {
+                std::fprintf(stderr, "z80_host: cannot create %s\n", argv[i]);
+                return 1;
+            }
+        } else if (arg[0] != '-' && !image) {
+            image = argv[i];
+        } else {
+            std::fputs(usage, stderr);
+            return 1;
+        }
+    }
+    if (!image || (m.spectrum && m.amsdos)) {
+        std::fputs(usage, stderr);
+        return 1;
+    }
+
+    std::FILE* in = std::fopen(image, "rb");
+    if (!in) {
+        std::fprintf(stderr, "z80_host: cannot open %s\n", image);
+        return 1;
+    }
+    std::vector<uint8_t> file;
+    for (int c; (c = std::fgetc(in)) != EOF && file.size() <= m.memory.size();) file.push_back(c);
+    std::fclose(in);
+
+    int start = m.spectrum ? spectrum_load : cpm_load;
+    if (m.amsdos) {
+        start = load_amsdos(m, file, image);
+        if (start < 0) return 1;
+    } else if (file.size() > m.memory.size() - start) {
+        std::fprintf(stderr, "z80_host: %s does not fit above %04Xh\n", image, start);
+        return 1;
+    } else {
+        std::copy(file.begin(), file.end(), m.memory.begin() + start);
+    }
+
+    Z80EX_CONTEXT* cpu = z80ex_create(read_memory, &m, write_memory, &m, read_port, &m, write_port,
+                                      &m, read_interrupt_vector, &m);
+    // The program's return address: the exit address, on top of the stack.
+    uint16_t sp = m.spectrum ? spectrum_stack : m.amsdos ? cpc_stack : cpm_stack;
+    sp -= 2;
+    m.memory[sp] = exit_address & 0xFF;
+    m.memory[sp + 1] = exit_address >> 8;
+    z80ex_set_reg(cpu, regSP, sp);
+    z80ex_set_reg(cpu, regPC, start);
+
+    int status = 2;  // until the program reaches the exit address
+    unsigned long n = 0;
+    for (; n < steps; ++n) {
+        uint16_t pc = z80ex_get_reg(cpu, regPC);
+        if (pc == exit_address) {
+            status = 0;
+            break;
+        }
+        if (m.amsdos && pc == txt_output) {
+            std::putchar(z80ex_get_reg(cpu, regAF) >> 8);
+            return_from_call(cpu, m);
+            continue;
+        }
+        if (m.amsdos && pc >= jumpblock_start && pc < jumpblock_end) {
+            std::fprintf(stderr, "z80_host: firmware call %04Xh is not emulated\n", pc);
+            break;
+        }
+        if (!m.spectrum && !m.amsdos && pc == bdos_entry) {
+            if (!bdos_call(cpu, m)) break;
+            for (Z80_REG_T reg : {regAF, regBC, regDE, regHL}) z80ex_set_reg(cpu, reg, 0xA5C3);
+            return_from_call(cpu, m);
+            continue;
+        }
+        if (m.spectrum && pc < spectrum_rom_end) {
+            std::fprintf(stderr, "z80_host: call into the ROM at %04Xh is not emulated\n", pc);
+            break;
+        }
+        if (z80ex_doing_halt(cpu)) {
+            std::fprintf(stderr, "z80_host: HALT at %04Xh\n", pc);
+            break;
+        }
+        do {
+            z80ex_step(cpu);
+        } while (z80ex_last_op_type(cpu) != 0);  // a prefix: finish its instruction
+    }
+    if (n == steps) {
+        std::fprintf(stderr, "z80_host: still running at %04Xh after %lu instructions\n",
+                     z80ex_get_reg(cpu, regPC), steps);
+    }
+    z80ex_destroy(cpu);
+    std::fflush(stdout);
+
+    if (dump_file) {
+        std::FILE* out = std::fopen(dump_file, "wb");
+        if (!out || std::fwrite(m.memory.data() + dump_addr, 1, dump_length, out) != dump_length ||
+            std::fclose(out) != 0) {
+            std::fprintf(stderr, "z80_host: cannot write %s\n", dump_file);
+            return 1;
+        }
+    }
+    if (m.port_log && std::fclose(m.port_log) != 0) {
+        std::fputs("z80_host: cannot write the port log\n", stderr);
+        return 1;
+    }
+    return status;
+}
