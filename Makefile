@@ -3,7 +3,8 @@
 #   make / make build   release build in build/release
 #   make demo           assemble examples/hello.z in build/demo and show the result
 #   make test           unit tests and fixtures, release and sanitizer builds
-#   make install        install the release build under $(PREFIX)
+#   make install        install the release build under $(DESTDIR)$(PREFIX)
+#   make uninstall      remove what make install installed there
 #   make clean          remove build/
 
 PREFIX ?= /usr/local
@@ -15,7 +16,7 @@ DEMO     := build/demo
 # Warnings are errors in CI (the CI variable is set there).
 WERROR := -DYARX_WERROR=$(if $(CI),ON,OFF)
 
-.PHONY: all build release sanitize demo test install clean bison
+.PHONY: all build release sanitize demo test install uninstall clean bison
 
 all: build
 
@@ -58,8 +59,20 @@ test: release sanitize
 	ctest --test-dir $(SANITIZE) --output-on-failure || status=1; \
 	exit $$status
 
+# Each installation keeps the list of the files it installed (CMake's
+# install_manifest.txt) under build/, filed by destination, so uninstall
+# removes exactly those files from that destination.
+INSTALL_ROOT   = $(abspath $(DESTDIR)$(abspath $(PREFIX)))
+INSTALL_RECORD = $(RELEASE)/installed$(INSTALL_ROOT)/install_manifest.txt
+
 install: release
-	cmake --install $(RELEASE) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --prefix "$(abspath $(PREFIX))"
+	mkdir -p "$(dir $(INSTALL_RECORD))"
+	cp $(RELEASE)/install_manifest.txt "$(INSTALL_RECORD)"
+
+uninstall:
+	cmake -D "MANIFEST=$(INSTALL_RECORD)" -D "DESTDIR=$(if $(DESTDIR),$(abspath $(DESTDIR)))" \
+	      -D "DOCDIR=$(INSTALL_ROOT)/share/doc/yarx" -P cmake/uninstall.cmake
 
 clean:
 	rm -rf build
