@@ -44,5 +44,9 @@ yarx_write_deps = $(if $(yarx_have_deps),$(YARX_DEPS) -o $@ -MP $< > $*.d.tmp \
 
 # The dependency files to read: by default those in this directory and one
 # level below; set YARX_DEPFILES to name them yourself.
+# Their rules must not become the default goal: the including Makefile's
+# first target (all) stays the one plain `make` builds.
 YARX_DEPFILES ?= $(wildcard *.d */*.d)
+yarx_default_goal := $(.DEFAULT_GOAL)
 -include $(YARX_DEPFILES)
+.DEFAULT_GOAL := $(yarx_default_goal)

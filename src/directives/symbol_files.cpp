@@ -188,16 +188,17 @@ void write_symbol_file(Assembler& as, std::string name) {
     if (failed) fatal_name(as, "Cannot write symbol file", name);
 }
 
-void read_symbol_file(Assembler& as, std::string name) {
+SymbolFileRead read_symbol_file(Assembler& as, std::string name) {
     to_host_separators(name);
     File file(std::fopen(name.c_str(), "rb"));
     if (file) note_input(as, name);
     Record record{};
-    bool valid = file && read_record(file.get(), record) &&
-                 get_le32(record.data() + value_field) == symbol_file_mark;
-    if (!valid) {
+    bool header = file && read_record(file.get(), record);
+    if (!header || get_le32(record.data() + value_field) != symbol_file_mark) {
         remember_loads(as, {});  // pass 2 counts this statement all the same
-        return;
+        // fopen succeeds on a directory; reading it fails.
+        if (!file || std::ferror(file.get())) return SymbolFileRead::cannot_open;
+        return SymbolFileRead::not_a_symbol_file;
     }
     int32_t count = get_le32(record.data() + kind_field);
     int32_t base = as.store.macro_byte_count;
@@ -211,6 +212,7 @@ void read_symbol_file(Assembler& as, std::string name) {
     if (complete) append_store_bytes(as, file.get());  // a truncated file has no store bytes
     check_macro_offsets(as, slots, base);
     remember_loads(as, slots);
+    return complete ? SymbolFileRead::loaded : SymbolFileRead::truncated;
 }
 
 void reload_symbol_file(Assembler& as) {

@@ -10,7 +10,15 @@ void do_argpseudo(Assembler& as, int32_t subcode);
 // An argument pseudo-op without argument.
 void argpseudo_error(Assembler& as);
 void write_symbol_file(Assembler& as, std::string name);
+// What read_symbol_file found; rsym reports nothing, a companion tool does.
+enum class SymbolFileRead {
+    loaded,             // every record announced by the header was read
+    cannot_open,        // missing, unreadable or a directory
+    not_a_symbol_file,  // shorter than a header, or the header lacks the mark
+    truncated,          // the file ends inside the records; those read are kept
+};
+
 // rsym in pass 1: enters the file's symbols and appends its macro bodies.
-void read_symbol_file(Assembler& as, std::string name);
+SymbolFileRead read_symbol_file(Assembler& as, std::string name);
 // rsym in pass 2: enters again what the same statement entered in pass 1.
 void reload_symbol_file(Assembler& as);

@@ -4,7 +4,8 @@
 #include <cstring>
 
 const char usage_text[] =
-    "yarx 1.2, a Z80 macro cross-assembler.\n"
+    "yarx " YARX_VERSION
+    ", a Z80 macro cross-assembler.\n"
     "\n"
     "usage: yarx [--help] [--version] [-AbcdefghilLmnOpsStz]\n"
     "       [-o outfile] [-x listfile] [filename[.z]]\n"
@@ -37,7 +38,7 @@ const char usage_text[] =
     "       -z      accept 8080-compatible instructions only; flag any\n"
     "               Z80-specific ones as errors.\n";
 
-const char version_text[] = "yarx 1.2\n";
+const char version_text[] = "yarx " YARX_VERSION "\n";
 
 int scan_option(OptionScanner& scanner, int argc, char** argv, const char* options) {
     if (scanner.next_argument >= argc) return -1;

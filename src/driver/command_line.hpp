@@ -5,6 +5,9 @@
 
 #include "core/assembler.hpp"
 
+// The version of yarx and its companion tools.
+#define YARX_VERSION "1.2"
+
 inline constexpr char option_string[] = "AbcdefghilLmno:OpsStx:z";
 
 struct OptionScanner {

@@ -79,6 +79,14 @@ void warn(Assembler& as, int index) {
 
 void write_message(const char* text) { std::fputs(text, stderr); }
 
+void tool_message(const char* program, const std::string& name, const std::string& text) {
+    std::fprintf(stderr, "%s: %s: %s\n", program, name.c_str(), text.c_str());
+}
+
+void tool_message(const char* program, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", program, text.c_str());
+}
+
 void fatal(Assembler& as, const char* message) {
     std::FILE* out = as.listing.listing_file ? as.listing.listing_file : stdout;
     std::fprintf(out, "%s\n", line_text(as));

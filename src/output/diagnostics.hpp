@@ -32,6 +32,9 @@ void report_error(Assembler& as, int code);
 void warn(Assembler& as, int index);
 // A fixed message of the parser or the macro store, written as it stands.
 void write_message(const char* text);
+// A companion tool's one-line messages: "program: name: text", "program: text".
+void tool_message(const char* program, const std::string& name, const std::string& text);
+void tool_message(const char* program, const std::string& text);
 
 // Fatal errors: the message on standard error, then FatalError is thrown.
 // fatal writes the line read so far to the listing stream first; fatal_name

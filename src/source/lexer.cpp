@@ -191,6 +191,17 @@ int32_t number_value(const char* text, int& code) {
     return value;
 }
 
+std::string hex_number_text(uint16_t value) {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::string text;
+    do {
+        text.insert(text.begin(), digits[value & 0xF]);
+        value = static_cast<uint16_t>(value >> 4);
+    } while (value != 0);
+    if (text[0] > '9') text.insert(text.begin(), '0');
+    return text + 'h';
+}
+
 int next_token(Assembler& as) {
     if (as.macro_arg_mode) return getarg(as);
     for (;;) {

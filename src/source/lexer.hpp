@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/assembler.hpp"
 
@@ -26,6 +27,9 @@ bool number_char(int c);
 // The value of the number text `text` (lower case, as stored by the lexer);
 // sets `code` to ERR_DIGIT or ERR_VALUE (value 0) or to -1 when it is good.
 int32_t number_value(const char* text, int& code);
+// `value` as the hex number the lexer reads back, upper case with a leading
+// 0 when the first digit is a letter: 0C000h, 0FEh, 1234h, 0h.
+std::string hex_number_text(uint16_t value);
 
 // The next token; its value is left in as.token_value.
 int next_token(Assembler& as);

@@ -2,11 +2,13 @@
 # examples/zxscreen.z on a 48K Spectrum memory map: it must return, set a
 # blue border, and leave on the screen exactly the eight colour bands and
 # the diagonal line, checked against the Spectrum's screen layout computed
-# here.  Usage: zxscreen.sh YARX HOST SOURCE_DIR   (HOST empty: skipped)
+# here; then its tape, made by yarx-tap, must carry exactly that code.
+# Usage: zxscreen.sh YARX HOST SOURCE_DIR YARX_TAP   (HOST empty: skipped)
 set -u
 yarx=$1
 host=$2
 root=$3
+yarx_tap=$4
 source "$root/tests/lib.sh"
 need_host "$host"
 work_on_examples zxscreen.z
@@ -47,4 +49,17 @@ for ((y = 0; y < 192; y++)); do
     offset=$((((y & 0xC0) << 5) | ((y & 7) << 8) | ((y & 0x38) << 2) | (x >> 3)))
     ((screen[offset] & (0x80 >> (x & 7)))) || fail "pixel ($x,$y) not set (byte $offset)"
 done
-echo "zxscreen.bin: border, 768 attributes and the 192 pixels of the line as expected"
+
+# The tape: the BASIC loader's two blocks (21 and 40 bytes with their
+# lengths), the CODE header for 32768, then the code after the flag byte.
+"$yarx_tap" --loader --org 8000h zxscreen.bin zxscreen.tap || fail "yarx-tap"
+size=$(wc -c < zxscreen.bin)
+[ "$(od -An -tx1 -j 75 -N 4 zxscreen.tap | tr -d ' ')" = "$(printf '%02x%02x0080' \
+    $((size & 255)) $((size >> 8)))" ] || fail "the CODE header does not say $size bytes at 32768"
+tail -c +86 zxscreen.tap | head -c "$size" | cmp -s - zxscreen.bin ||
+    fail "the tape's CODE block is not zxscreen.bin"
+if command -v tzxlist > /dev/null; then
+    tzxlist zxscreen.tap | grep -q "Bytes: \"zxscreen  \" CODE  32768, $size" ||
+        fail "tzxlist: $(tzxlist zxscreen.tap)"
+fi
+echo "zxscreen.bin: border, 768 attributes and the 192 pixels of the line as expected; zxscreen.tap carries it"

@@ -9,6 +9,21 @@
 
 namespace {
 
+// The hex form of every 16-bit value reads back as that value.
+TEST(Lexer, HexNumberTextReadsBack) {
+    EXPECT_EQ(hex_number_text(0xC000), "0C000h");
+    EXPECT_EQ(hex_number_text(0x1234), "1234h");
+    EXPECT_EQ(hex_number_text(0xFE), "0FEh");
+    EXPECT_EQ(hex_number_text(0), "0h");
+    for (int v = 0; v <= 0xFFFF; ++v) {
+        std::string text = hex_number_text(static_cast<uint16_t>(v));
+        for (char& c : text) c = static_cast<char>(lower_case(c));
+        int code = 0;
+        ASSERT_EQ(number_value(text.c_str(), code), v) << text;
+        ASSERT_EQ(code, -1) << text;
+    }
+}
+
 TEST(Lexer, NumberValues) {
     struct Case {
         const char* text;  // as the lexer stores it: lower case, no '$'

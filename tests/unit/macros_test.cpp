@@ -327,7 +327,7 @@ TEST_F(SymbolFileTest, ReadAppendsBodiesAndKeepsDefinedNames) {
                        record("mac", 0, TK_MACRO_NAME) + record("dv", 7, TK_SET_BY_DEFL) +
                        "body\0"s;
     std::ofstream(path("in.sym"), std::ios::binary) << file;
-    read_symbol_file(as, path("in.sym"));
+    EXPECT_EQ(read_symbol_file(as, path("in.sym")), SymbolFileRead::loaded);
     EXPECT_EQ(symbol("start")->value, 1);
     EXPECT_EQ(symbol("loop")->value, 9);
     Item* mac = symbol("mac");
@@ -358,35 +358,40 @@ TEST_F(SymbolFileTest, ReadRejectsOrSurvivesCorruptFiles) {
         int store_bytes;
         std::string probe;  // a name entered, and its value
         int32_t value;
+        SymbolFileRead result;  // what the reader reports
     } cases[] = {
-        {"not a symbol file", record("", 3714, 1) + record("a", 1, TK_LABEL), 0, 0, "", 0},
-        {"short header", record("", 3715, 1).substr(0, 51), 0, 0, "", 0},
+        {"not a symbol file", record("", 3714, 1) + record("a", 1, TK_LABEL), 0, 0, "", 0,
+         SymbolFileRead::not_a_symbol_file},
+        {"short header", record("", 3715, 1).substr(0, 51), 0, 0, "", 0,
+         SymbolFileRead::not_a_symbol_file},
         {"truncated records", record("", 3715, 3) + record("t1", 1, TK_LABEL) + "b\0"s, 1, 0, "t1",
-         1},
+         1, SymbolFileRead::truncated},
         {"kinds that no symbol file holds",
          record("", 3715, 3) + record("p", 0, TK_MACRO_PARAM) + record("u", 0, TK_UNDECLARED) +
              record("z", 0, 9999),
-         0, 0, "", 0},
+         0, 0, "", 0, SymbolFileRead::loaded},
         {"name without its zero, padding ignored",
          record("", 3715, 1) + long_name + "PP" + le32(5) + le32(TK_LABEL), 1, 0,
-         long_name.substr(0, 40), 5},
+         long_name.substr(0, 40), 5, SymbolFileRead::loaded},
         {"body offsets outside the file's bytes",
          record("", 3715, 2) + record("m1", 3, TK_MACRO_NAME) + record("m2", -1, TK_MACRO_NAME) +
              "ab\0"s,
-         2, 3, "m1", -1},
+         2, 3, "m1", -1, SymbolFileRead::loaded},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         *owner = Assembler();
         store_open(as, "prog.tmp", "w+b");
         std::ofstream(path("bad.sym"), std::ios::binary) << c.file;
-        read_symbol_file(as, path("bad.sym"));
+        EXPECT_EQ(read_symbol_file(as, path("bad.sym")), c.result);
         EXPECT_EQ(as.items.item_count, c.items);
         EXPECT_EQ(as.store.store_end, c.store_bytes);
         if (!c.probe.empty()) {
             EXPECT_EQ(symbol(c.probe)->value, c.value);
         }
     }
+    EXPECT_EQ(read_symbol_file(as, path("none.sym")), SymbolFileRead::cannot_open);
+    EXPECT_EQ(read_symbol_file(as, path("")), SymbolFileRead::cannot_open);  // the folder itself
 }
 
 TEST_F(SymbolFileTest, ANameThatCannotBeCreatedFailsTheRunButNotTheFinish) {

@@ -1,0 +1,41 @@
+// What the companion tools share: --help and --version, command-line
+// errors, and the last check of standard output.
+#include "driver/tool_support.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+#include "driver/command_line.hpp"
+#include "output/diagnostics.hpp"
+
+bool tool_help_or_version(int argc, char** argv, const char* program, const char* usage) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (!std::strcmp(argv[i], "--help")) {
+            std::fputs(usage, stdout);
+            return true;
+        }
+        if (!std::strcmp(argv[i], "--version")) {
+            std::printf("%s %s\n", program, YARX_VERSION);
+            return true;
+        }
+    }
+    return false;
+}
+
+int tool_usage_error(const char* program, const std::string& text) {
+    tool_message(program, text + " (see " + program + " --help)");
+    return 1;
+}
+
+int tool_finish_output(const char* program) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    tool_message(program, "standard output", "write error");
+    return 1;
+}
+
+std::FILE* discard_listing(Assembler& as, const char* program) {
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    if (!sink) tool_message(program, "/dev/null", "cannot open");
+    as.listing.listing_file = sink;
+    return sink;
+}

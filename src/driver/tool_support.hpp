@@ -1,0 +1,21 @@
+// What the companion tools share: --help and --version, command-line
+// errors, and the last check of standard output.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "core/assembler.hpp"
+
+// --help or --version anywhere before "--": prints the usage or
+// "program version" on standard output and returns true.
+bool tool_help_or_version(int argc, char** argv, const char* program, const char* usage);
+// A bad command line: "program: text (see program --help)" on standard
+// error; returns the exit status 1.
+int tool_usage_error(const char* program, const std::string& text);
+// Flushes standard output: 0, or 1 with a message when it could not be written.
+int tool_finish_output(const char* program);
+// Points the listing stream at /dev/null: a fatal error lists the line
+// read so far there, and standard output carries the tool's own output.
+// Returns the stream for the caller to close, or nullptr after a message.
+std::FILE* discard_listing(Assembler& as, const char* program);
