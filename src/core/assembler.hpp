@@ -169,6 +169,7 @@ struct FileNames {
     std::string object_name;
     std::string listing_name;
     std::string store_name;
+    bool outputs_pending = false;  // object and listing files opened but not yet truncated
 };
 
 constexpr int item_table_size = 2000;

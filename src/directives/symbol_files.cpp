@@ -55,11 +55,13 @@ Record make_record(const std::string& name, int32_t value, int32_t kind) {
     return record;
 }
 
-// The symbol file must not overwrite the source or the run's other outputs.
+// The symbol file must not overwrite a file the run read (source, include,
+// read or rsym file) or the run's other outputs.
 bool names_other_file(const Assembler& as, const std::string& name) {
     const FileNames& f = as.files;
-    return same_file(name, f.source_name) ||
-           (as.settings.object_output && same_file(name, f.object_name)) ||
+    for (const std::string& input : as.reader.input_names)
+        if (same_file(name, input)) return true;
+    return (as.settings.object_output && same_file(name, f.object_name)) ||
            (as.listing.listing_is_file && same_file(name, f.listing_name));
 }
 

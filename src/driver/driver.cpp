@@ -12,6 +12,7 @@
 #include "output/diagnostics.hpp"
 #include "output/listing.hpp"
 #include "output/object_file.hpp"
+#include "output/output_files.hpp"
 #include "output/report.hpp"
 #include "parser/statements.hpp"
 #include "source/host_names.hpp"
@@ -45,9 +46,12 @@ void open_source(Assembler& as) {
     as.reader.include_depth = 0;
 }
 
-std::FILE* create_output(const std::string& name, const char* mode) {
-    std::FILE* file = std::fopen(name.c_str(), mode);
+// Not truncated yet: an include or symbol file read in pass 1 may turn out
+// to be this file (output_files.hpp).
+std::FILE* create_output(Assembler& as, const std::string& name) {
+    std::FILE* file = open_output(name);
     if (file) std::setvbuf(file, nullptr, _IOFBF, output_buffer_size);
+    if (file) as.files.outputs_pending = true;
     return file;
 }
 
@@ -61,12 +65,8 @@ void open_object(Assembler& as) {
     if (!as.settings.object_output) return;
     const char* message = "Cannot create binary file";
     if (same_file(f.object_name, f.source_name)) fatal_name(as, message, f.object_name);
-    as.object.object_file = create_output(f.object_name, as.settings.hex_output ? "w" : "wb");
+    as.object.object_file = create_output(as, f.object_name);
     if (!as.object.object_file) fatal_name(as, message, f.object_name);
-    if (as.settings.amsdos_output) {
-        static constexpr unsigned char header_space[128] = {};
-        std::fwrite(header_space, 1, sizeof header_space, as.object.object_file);
-    }
 }
 
 void open_listing(Assembler& as) {
@@ -82,7 +82,7 @@ void open_listing(Assembler& as) {
                                                    same_file(f.listing_name, f.object_name));
     if (shares_object || same_file(f.listing_name, f.source_name))
         fatal_name(as, message, f.listing_name);
-    std::FILE* file = create_output(f.listing_name, "w");
+    std::FILE* file = create_output(as, f.listing_name);
     if (!file) fatal_name(as, message, f.listing_name);
     as.listing.listing_file = file;
     as.listing.listing_is_file = true;
@@ -124,6 +124,7 @@ void reset_expansions(Assembler& as) {
 void run_passes(Assembler& as) {
     start_pass(as);
     parse_source(as);
+    claim_outputs(as, true);  // pass 1 has opened every input
     as.second_pass = 1;
     prepare_second_pass(as);
     close_includes(as);

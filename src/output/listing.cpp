@@ -115,12 +115,14 @@ void list_banner(Assembler& as, const std::string& name) {
     std::fprintf(as.listing.listing_file, "**** %s ****\n", name.c_str());
 }
 
-// Standard output may be a closed pipe; only a listing file we created is
-// held to its writes.
+// A listing on standard output (-l, -x -) is held to its writes as a file
+// is: a full disk is an error. A closed pipe never gets here, SIGPIPE ends
+// the run first, as it ends cat.
 void flush_listing(Assembler& as) {
     std::FILE* out = as.listing.listing_file;
     if (!out) return;
     bool failed = std::fflush(out) != 0 || std::ferror(out);
-    if (failed && as.listing.listing_is_file)
-        fatal_name(as, "Cannot write list file", as.files.listing_name);
+    if (failed)
+        fatal_name(as, "Cannot write list file",
+                   as.listing.listing_is_file ? as.files.listing_name : "-");
 }

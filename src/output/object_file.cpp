@@ -10,7 +10,7 @@ namespace {
 constexpr int record_size = 16;
 constexpr int hex_data_record = 0;
 constexpr int hex_end_record = 1;
-constexpr int amsdos_header_used = 69;  // bytes 69..127 keep the zeros the driver wrote
+constexpr int amsdos_header_used = 69;  // bytes 69..127 keep the zeros claim_outputs wrote
 constexpr int amsdos_checksummed = 67;  // the checksum covers bytes 0..66
 constexpr uint8_t amsdos_file_type = 2;
 constexpr uint8_t amsdos_end_mark = 0x1A;

@@ -9,6 +9,7 @@
 #include "macro_store/macro_store.hpp"
 #include "output/diagnostics.hpp"
 #include "output/listing.hpp"
+#include "output/output_files.hpp"
 #include "source/expansion.hpp"
 #include "source/host_names.hpp"
 
@@ -126,9 +127,12 @@ int nextchar(Assembler& as) {
     return add_to_line(as, c);
 }
 
-// Pass 1 opens every file the run reads; pass 2 opens the same again.
+// Pass 1 opens every file the run reads; pass 2 opens the same again. No
+// output may be written over an input.
 void note_input(Assembler& as, const std::string& name) {
-    if (!as.second_pass) as.reader.input_names.push_back(name);
+    if (as.second_pass) return;
+    as.reader.input_names.push_back(name);
+    refuse_output_as_input(as, name);
 }
 
 void open_include(Assembler& as, std::string name) {

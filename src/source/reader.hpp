@@ -9,7 +9,8 @@
 
 // Reads a whole file; false when it cannot be opened or read (a directory too).
 bool load_file(const std::string& name, std::vector<unsigned char>& text);
-// Records a file pass 1 has opened for reading (source, include, read, rsym).
+// Records a file pass 1 has opened for reading (source, include, read, rsym);
+// one that is the object or listing file ends the run (fatal).
 void note_input(Assembler& as, const std::string& name);
 
 // The next input character 0..255; 0 at the end of the input or of a body.

@@ -507,19 +507,22 @@ TEST(ListControl, SwitchesInPassTwoOnly) {
     }
 }
 
-TEST_F(PageTest, ListingWriteErrorIsFatalOnlyForFiles) {
+// A full device is an error on standard output too; the message names "-".
+TEST_F(PageTest, ListingWriteErrorIsFatal) {
     std::FILE* full = std::fopen("/dev/full", "w");
     if (!full) GTEST_SKIP() << "no /dev/full";
     std::fclose(as->listing.listing_file);
     as->listing.listing_file = full;
-    std::fputs("x\n", full);
-    as->listing.listing_is_file = false;
-    EXPECT_NO_THROW(flush_listing(*as));
-    std::fputs("x\n", full);
-    as->listing.listing_is_file = true;
-    ::testing::internal::CaptureStderr();
-    EXPECT_THROW(flush_listing(*as), FatalError);
-    ::testing::internal::GetCapturedStderr();
+    as->files.listing_name = "prog.lst";
+    for (bool is_file : {false, true}) {
+        std::fputs("x\n", full);
+        as->listing.listing_is_file = is_file;
+        ::testing::internal::CaptureStderr();
+        EXPECT_THROW(flush_listing(*as), FatalError);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  is_file ? "Cannot write list file `prog.lst'\n" : "Cannot write list file `-'\n");
+        std::clearerr(full);
+    }
 }
 
 // ---- Error report, statistics, symbol table ----
