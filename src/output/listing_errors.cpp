@@ -23,5 +23,5 @@ void flush_line_errors(Assembler& as, bool listed) {
         else
             as.exit_status = 1;  // counted in the report, so the run has failed
     }
-    flush_listing(as);
+    end_listed_line(as);
 }

@@ -20,6 +20,35 @@ int probe_slot(const ItemTable& table, const char* name) {
     return slot;
 }
 
+namespace {
+
+constexpr uint32_t index_mask = item_index_size - 1;
+
+void add_to_index(ItemTable& table, int slot, uint32_t hash) {
+    if (!table.index_valid) return;
+    uint32_t at = hash & index_mask;
+    while (table.index_slot[at]) at = (at + 1) & index_mask;
+    table.index_hash[at] = hash;
+    table.index_slot[at] = static_cast<int16_t>(slot + 1);
+}
+
+// The slot a name was entered in, from the side index, or -1. Slots are
+// only ever filled while the index is valid, so an entered name's probe
+// chain holds no empty slot and no other copy of it: the probe would stop
+// at the same slot.
+int indexed_slot(const ItemTable& table, const char* name, size_t length, uint32_t hash) {
+    if (!table.index_valid) return -1;
+    for (uint32_t at = hash & index_mask; table.index_slot[at]; at = (at + 1) & index_mask) {
+        if (table.index_hash[at] != hash) continue;
+        int slot = table.index_slot[at] - 1;
+        const Item& item = table.slots[slot];
+        if (item.kind != 0 && std::memcmp(item.name, name, length + 1) == 0) return slot;
+    }
+    return -1;
+}
+
+}  // namespace
+
 Item& enter_item(Assembler& as, int slot, const char* name, int32_t kind) {
     if (++as.items.item_count > max_items) fatal(as, "item table overflow");
     size_t length = std::strlen(name);
@@ -28,12 +57,15 @@ Item& enter_item(Assembler& as, int slot, const char* name, int32_t kind) {
     Item& item = as.items.slots[slot];
     item = Item{copy.get(), 0, kind, 0, 0};
     as.items.names[slot] = std::move(copy);
+    add_to_index(as.items, slot, name_hash(name, length));
     return item;
 }
 
 namespace {
 
-bool is_non_standard_word(const char* name) {
+// cmp, jmp, v and nv: all of them keywords.
+bool is_non_standard_word(const Item* keyword) {
+    const char* name = keyword->name;
     return !std::strcmp(name, "cmp") || !std::strcmp(name, "jmp") || !std::strcmp(name, "v") ||
            !std::strcmp(name, "nv");
 }
@@ -73,11 +105,14 @@ int alu_operator(const Assembler& as, const Item& item) {
 
 int lookup(Assembler& as, int32_t new_kind) {
     const char* name = as.string_buffer.data();
-    if (is_non_standard_word(name)) warn(as, WARN_NON_STANDARD);
+    size_t length = std::strlen(name);
+    uint32_t hash = name_hash(name, length);
     // Tokens carry a mutable Item*; no action ever writes through a keyword's.
-    Item* item = const_cast<Item*>(find_keyword(name));
+    Item* item = const_cast<Item*>(find_keyword(name, length, hash));
+    if (item && is_non_standard_word(item)) warn(as, WARN_NON_STANDARD);
     if (!item) {
-        int slot = probe_slot(as.items, name);
+        int slot = indexed_slot(as.items, name, length, hash);
+        if (slot < 0) slot = probe_slot(as.items, name);
         if (as.items.slots[slot].kind == 0) {
             if (new_kind == 0) return 0;
             item = &enter_item(as, slot, name, new_kind);

@@ -1,6 +1,8 @@
-// The keyword table: every reserved word, sorted by name for binary search.
+// The keyword table: every reserved word, sorted by name, and a hash table
+// over it built at compile time.
 #include "source/keywords.hpp"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -150,21 +152,42 @@ constexpr Item keyword_table[] = {
 };
 static_assert(sizeof keyword_table / sizeof keyword_table[0] == keyword_count);
 
+// Open addressing over 512 slots (a quarter full), probed linearly: each
+// slot holds a keyword's index + 1, 0 when empty.
+constexpr int keyword_slots = 512;
+
+constexpr size_t constexpr_length(const char* text) {
+    size_t length = 0;
+    while (text[length]) ++length;
+    return length;
+}
+
+constexpr std::array<uint8_t, keyword_slots> make_keyword_index() {
+    std::array<uint8_t, keyword_slots> index{};
+    for (int k = 0; k < keyword_count; ++k) {
+        const char* name = keyword_table[k].name;
+        uint32_t slot = name_hash(name, constexpr_length(name)) % keyword_slots;
+        while (index[slot]) slot = (slot + 1) % keyword_slots;
+        index[slot] = static_cast<uint8_t>(k + 1);
+    }
+    return index;
+}
+constexpr std::array<uint8_t, keyword_slots> keyword_index = make_keyword_index();
+
 }  // namespace
 
 std::span<const Item> keywords() { return keyword_table; }
 
-const Item* find_keyword(const char* name) {
-    int low = 0;
-    int high = keyword_count - 1;
-    while (low <= high) {
-        int middle = (low + high) / 2;
-        int order = std::strcmp(name, keyword_table[middle].name);
-        if (order == 0) return &keyword_table[middle];
-        if (order < 0)
-            high = middle - 1;
-        else
-            low = middle + 1;
+const Item* find_keyword(const char* name, size_t length, uint32_t hash) {
+    for (uint32_t slot = hash % keyword_slots; keyword_index[slot];
+         slot = (slot + 1) % keyword_slots) {
+        const Item& keyword = keyword_table[keyword_index[slot] - 1];
+        if (std::memcmp(keyword.name, name, length + 1) == 0) return &keyword;
     }
     return nullptr;
+}
+
+const Item* find_keyword(const char* name) {
+    size_t length = std::strlen(name);
+    return find_keyword(name, length, name_hash(name, length));
 }

@@ -2,6 +2,7 @@
 // macro body being replayed and the include stack, in that order.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,15 @@ int nextchar(Assembler& as);
 int add_to_line(Assembler& as, int c);
 // Discards input up to and including the end of the line; returns '\n'.
 int skip_to_eol(Assembler& as, int c);
+
+// The fast road for plain file text: the current file's unread bytes when
+// nextchar would take its next characters straight from them (no pushed-back
+// character, inserted text, body replay or body capture); empty otherwise.
+std::span<const unsigned char> plain_text(const Assembler& as);
+// Consumes the first `count` bytes of plain_text, `blanks` of them blanks and
+// none of them '\n', exactly as nextchar would, when the line buffer has
+// room for them all; false (nothing consumed) when it has not.
+bool take_plain_text(Assembler& as, size_t count, int blanks);
 // Gives one character back to the reader.
 inline void pushback(Assembler& as, int c) { as.reader.pushback_char = c; }
 // Makes the named file the current file (include and read).
