@@ -13,11 +13,16 @@ int home_slot(const char* name) {
     return static_cast<int>(sum % item_table_size);
 }
 
+// Byte sums crowd the home slots, so chains are long: the first characters
+// are compared before the names.
 int probe_slot(const ItemTable& table, const char* name) {
     int slot = home_slot(name);
-    while (table.slots[slot].kind != 0 && std::strcmp(table.slots[slot].name, name) != 0)
+    for (;;) {
+        const Item& item = table.slots[slot];
+        if (item.kind == 0 || (item.name[0] == name[0] && std::strcmp(item.name, name) == 0))
+            return slot;
         slot = (slot + 1) % item_table_size;
-    return slot;
+    }
 }
 
 namespace {
@@ -63,13 +68,6 @@ Item& enter_item(Assembler& as, int slot, const char* name, int32_t kind) {
 
 namespace {
 
-// cmp, jmp, v and nv: all of them keywords.
-bool is_non_standard_word(const Item* keyword) {
-    const char* name = keyword->name;
-    return !std::strcmp(name, "cmp") || !std::strcmp(name, "jmp") || !std::strcmp(name, "v") ||
-           !std::strcmp(name, "nv");
-}
-
 // While a false block is skipped only if, else and endif count; every other
 // line is thrown away. Returns the token for the parser, or -1 when the word
 // is not skipped.
@@ -104,12 +102,15 @@ int alu_operator(const Assembler& as, const Item& item) {
 }  // namespace
 
 int lookup(Assembler& as, int32_t new_kind) {
+    return lookup_name(as, new_kind, std::strlen(as.string_buffer.data()));
+}
+
+int lookup_name(Assembler& as, int32_t new_kind, size_t length) {
     const char* name = as.string_buffer.data();
-    size_t length = std::strlen(name);
     uint32_t hash = name_hash(name, length);
     // Tokens carry a mutable Item*; no action ever writes through a keyword's.
     Item* item = const_cast<Item*>(find_keyword(name, length, hash));
-    if (item && is_non_standard_word(item)) warn(as, WARN_NON_STANDARD);
+    if (item && is_non_standard(item)) warn(as, WARN_NON_STANDARD);  // all of them keywords
     if (!item) {
         int slot = indexed_slot(as.items, name, length, hash);
         if (slot < 0) slot = probe_slot(as.items, name);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -174,9 +175,22 @@ constexpr std::array<uint8_t, keyword_slots> make_keyword_index() {
 }
 constexpr std::array<uint8_t, keyword_slots> keyword_index = make_keyword_index();
 
+// cmp, jmp, v and nv draw a warning.
+constexpr std::array<bool, keyword_count> make_non_standard() {
+    std::array<bool, keyword_count> table{};
+    for (int k = 0; k < keyword_count; ++k) {
+        std::string_view name = keyword_table[k].name;
+        table[k] = name == "cmp" || name == "jmp" || name == "v" || name == "nv";
+    }
+    return table;
+}
+constexpr std::array<bool, keyword_count> non_standard = make_non_standard();
+
 }  // namespace
 
 std::span<const Item> keywords() { return keyword_table; }
+
+bool is_non_standard(const Item* keyword) { return non_standard[keyword - keyword_table]; }
 
 const Item* find_keyword(const char* name, size_t length, uint32_t hash) {
     for (uint32_t slot = hash % keyword_slots; keyword_index[slot];

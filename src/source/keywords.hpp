@@ -26,3 +26,5 @@ constexpr uint32_t name_hash(const char* name, size_t length) {
 const Item* find_keyword(const char* name);
 // The same for a name whose length and name_hash are known.
 const Item* find_keyword(const char* name, size_t length, uint32_t hash);
+// Whether the keyword (an entry of the table) is a non-standard word.
+bool is_non_standard(const Item* keyword);

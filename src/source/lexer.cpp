@@ -88,7 +88,7 @@ int read_name(Assembler& as, int c) {
     }
     as.string_buffer[length] = 0;
     pushback(as, c);
-    return lookup(as, TK_UNDECLARED);
+    return lookup_name(as, TK_UNDECLARED, static_cast<size_t>(length));
 }
 
 int read_number(Assembler& as, int c) {

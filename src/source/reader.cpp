@@ -48,28 +48,6 @@ int add_to_line(Assembler& as, int c) {
     return c;
 }
 
-std::span<const unsigned char> plain_text(const Assembler& as) {
-    const Reader& reader = as.reader;
-    if (reader.pushback_char != -1 || reader.insert_text || as.macros.macro_depth != 0 ||
-        reader.capture_off)
-        return {};
-    const IncludeLevel& level = reader.include_file[reader.include_depth];
-    return std::span<const unsigned char>(level.text).subspan(level.position);
-}
-
-bool take_plain_text(Assembler& as, size_t count, int blanks) {
-    if (count == 0) return true;
-    if (count > static_cast<size_t>(line_buffer_size - as.line_length)) return false;
-    Reader& reader = as.reader;
-    IncludeLevel& level = reader.include_file[reader.include_depth];
-    std::memcpy(as.line_buffer.data() + as.line_length, level.text.data() + level.position, count);
-    as.line_length += static_cast<int>(count);
-    level.position += count;
-    reader.blank_count += blanks;
-    reader.mid_line = true;
-    return true;
-}
-
 int skip_to_eol(Assembler& as, int c) {
     while (c != '\n' && c != 0) {
         // The rest of the line in one piece where it is plain file text.
@@ -139,7 +117,7 @@ int end_of_file(Assembler& as) {
 
 }  // namespace
 
-int nextchar(Assembler& as) {
+int nextchar_slow(Assembler& as) {
     Reader& reader = as.reader;
     if (reader.pushback_char != -1) {
         int c = reader.pushback_char;
