@@ -3,6 +3,7 @@
 #   make / make build   release build in build/release
 #   make demo           assemble examples/hello.z in build/demo and show the result
 #   make test           unit tests and fixtures, release and sanitizer builds
+#   make bench          time yarx (and GNU as for the Z80) on generated programs
 #   make install        install the release build under $(DESTDIR)$(PREFIX)
 #   make uninstall      remove what make install installed there
 #   make clean          remove build/
@@ -16,7 +17,7 @@ DEMO     := build/demo
 # Warnings are errors in CI (the CI variable is set there).
 WERROR := -DYARX_WERROR=$(if $(CI),ON,OFF)
 
-.PHONY: all build release sanitize demo test install uninstall clean bison
+.PHONY: all build release sanitize demo test install uninstall clean bison bench hyperfine
 
 all: build
 
@@ -58,6 +59,22 @@ test: release sanitize
 	echo "== tests: sanitizer build"; \
 	ctest --test-dir $(SANITIZE) --output-on-failure || status=1; \
 	exit $$status
+
+hyperfine:
+	@if ! command -v hyperfine >/dev/null 2>&1; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "hyperfine not found: installing it"; \
+	    apt-get update && apt-get install -y hyperfine; \
+	  else \
+	    echo "hyperfine is needed for the benchmark. Install it with:"; \
+	    echo "    sudo apt-get install -y hyperfine"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+# Generated programs of 100k and 1M lines; see bench/run.sh.
+bench: release hyperfine
+	bash bench/run.sh $(RELEASE)/yarx build/bench
 
 # Each installation keeps the list of the files it installed (CMake's
 # install_manifest.txt) under build/, filed by destination, so uninstall

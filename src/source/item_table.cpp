@@ -41,13 +41,13 @@ void add_to_index(ItemTable& table, int slot, uint32_t hash) {
 // only ever filled while the index is valid, so an entered name's probe
 // chain holds no empty slot and no other copy of it: the probe would stop
 // at the same slot.
-int indexed_slot(const ItemTable& table, const char* name, size_t length, uint32_t hash) {
+int indexed_slot(const ItemTable& table, const char* name, uint32_t hash) {
     if (!table.index_valid) return -1;
     for (uint32_t at = hash & index_mask; table.index_slot[at]; at = (at + 1) & index_mask) {
         if (table.index_hash[at] != hash) continue;
         int slot = table.index_slot[at] - 1;
         const Item& item = table.slots[slot];
-        if (item.kind != 0 && std::memcmp(item.name, name, length + 1) == 0) return slot;
+        if (item.kind != 0 && std::strcmp(item.name, name) == 0) return slot;
     }
     return -1;
 }
@@ -112,7 +112,7 @@ int lookup_name(Assembler& as, int32_t new_kind, size_t length) {
     Item* item = const_cast<Item*>(find_keyword(name, length, hash));
     if (item && is_non_standard(item)) warn(as, WARN_NON_STANDARD);  // all of them keywords
     if (!item) {
-        int slot = indexed_slot(as.items, name, length, hash);
+        int slot = indexed_slot(as.items, name, hash);
         if (slot < 0) slot = probe_slot(as.items, name);
         if (as.items.slots[slot].kind == 0) {
             if (new_kind == 0) return 0;

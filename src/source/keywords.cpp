@@ -175,6 +175,14 @@ constexpr std::array<uint8_t, keyword_slots> make_keyword_index() {
 }
 constexpr std::array<uint8_t, keyword_slots> keyword_index = make_keyword_index();
 
+constexpr std::array<uint8_t, keyword_count> make_keyword_lengths() {
+    std::array<uint8_t, keyword_count> lengths{};
+    for (int k = 0; k < keyword_count; ++k)
+        lengths[k] = static_cast<uint8_t>(constexpr_length(keyword_table[k].name));
+    return lengths;
+}
+constexpr std::array<uint8_t, keyword_count> keyword_length = make_keyword_lengths();
+
 // cmp, jmp, v and nv draw a warning.
 constexpr std::array<bool, keyword_count> make_non_standard() {
     std::array<bool, keyword_count> table{};
@@ -195,8 +203,9 @@ bool is_non_standard(const Item* keyword) { return non_standard[keyword - keywor
 const Item* find_keyword(const char* name, size_t length, uint32_t hash) {
     for (uint32_t slot = hash % keyword_slots; keyword_index[slot];
          slot = (slot + 1) % keyword_slots) {
-        const Item& keyword = keyword_table[keyword_index[slot] - 1];
-        if (std::memcmp(keyword.name, name, length + 1) == 0) return &keyword;
+        int k = keyword_index[slot] - 1;
+        if (keyword_length[k] == length && std::memcmp(keyword_table[k].name, name, length) == 0)
+            return &keyword_table[k];
     }
     return nullptr;
 }
