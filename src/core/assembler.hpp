@@ -188,6 +188,7 @@ struct ItemTable {
     // speeds up a hit; cleared for good once slots are emptied or moved.
     std::array<uint32_t, item_index_size> index_hash{};
     std::array<int16_t, item_index_size> index_slot{};
+    int index_count = 0;  // names in the index; item_count when it holds every entry
     bool index_valid = true;
 };
 

@@ -1,6 +1,8 @@
 // Listing: the end of every statement, its listing line and the listing decision.
 #include "output/listing.hpp"
 
+#include <stdio_ext.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -178,8 +180,9 @@ namespace {
 void end_listed_line(Assembler& as) {
     std::FILE* out = as.listing.listing_file;
     if (!out) return;
-    bool failed = (!as.listing.listing_is_file && std::fflush(out) != 0) || std::ferror(out);
-    if (failed) listing_write_failed(as);
+    // -l lists nothing on standard output: nothing to flush there.
+    bool flush = !as.listing.listing_is_file && __fpending(out) != 0;
+    if ((flush && std::fflush(out) != 0) || std::ferror(out)) listing_write_failed(as);
 }
 
 // A listing on standard output (-l, -x -) is held to its writes as a file

@@ -35,6 +35,7 @@ void add_to_index(ItemTable& table, int slot, uint32_t hash) {
     while (table.index_slot[at]) at = (at + 1) & index_mask;
     table.index_hash[at] = hash;
     table.index_slot[at] = static_cast<int16_t>(slot + 1);
+    ++table.index_count;
 }
 
 // The slot a name was entered in, from the side index, or -1. Slots are
@@ -50,6 +51,16 @@ int indexed_slot(const ItemTable& table, const char* name, uint32_t hash) {
         if (item.kind != 0 && std::strcmp(item.name, name) == 0) return slot;
     }
     return -1;
+}
+
+// The slot for a name the side index does not hold. When the index holds
+// every entry the name is in no slot, and the probe stops at the first
+// empty slot of its chain with no name to compare.
+int unindexed_slot(const ItemTable& table, const char* name) {
+    if (!table.index_valid || table.index_count != table.item_count) return probe_slot(table, name);
+    int slot = home_slot(name);
+    while (table.slots[slot].kind != 0) slot = (slot + 1) % item_table_size;
+    return slot;
 }
 
 }  // namespace
@@ -113,7 +124,7 @@ int lookup_name(Assembler& as, int32_t new_kind, size_t length) {
     if (item && is_non_standard(item)) warn(as, WARN_NON_STANDARD);  // all of them keywords
     if (!item) {
         int slot = indexed_slot(as.items, name, hash);
-        if (slot < 0) slot = probe_slot(as.items, name);
+        if (slot < 0) slot = unindexed_slot(as.items, name);
         if (as.items.slots[slot].kind == 0) {
             if (new_kind == 0) return 0;
             item = &enter_item(as, slot, name, new_kind);

@@ -204,8 +204,11 @@ const Item* find_keyword(const char* name, size_t length, uint32_t hash) {
     for (uint32_t slot = hash % keyword_slots; keyword_index[slot];
          slot = (slot + 1) % keyword_slots) {
         int k = keyword_index[slot] - 1;
-        if (keyword_length[k] == length && std::memcmp(keyword_table[k].name, name, length) == 0)
-            return &keyword_table[k];
+        if (keyword_length[k] != length) continue;
+        const char* text = keyword_table[k].name;  // seven characters at most: no memcmp call
+        size_t i = 0;
+        while (i < length && text[i] == name[i]) ++i;
+        if (i == length) return &keyword_table[k];
     }
     return nullptr;
 }

@@ -66,12 +66,16 @@ constexpr std::array<bool, 256> number_run = make_run_table(false);
 // character-by-character road meets it exactly as before.
 void take_word_run(Assembler& as, int& length, const std::array<bool, 256>& run) {
     std::span<const unsigned char> text = plain_text(as);
+    char* stored = as.string_buffer.data();
+    int end = length;
     size_t count = 0;
-    int stored = 0;
-    for (; count < text.size() && run[text[count]]; ++count) stored += text[count] != '$';
-    if (length + stored > max_word_length || !take_plain_text(as, count, 0)) return;
-    for (size_t i = 0; i < count; ++i)
-        if (text[i] != '$') as.string_buffer[length++] = static_cast<char>(lower_case(text[i]));
+    for (; count < text.size() && run[text[count]]; ++count) {
+        int c = text[count];
+        if (c == '$') continue;
+        if (end == max_word_length) return;  // "Symbol too long" on the slow road
+        stored[end++] = static_cast<char>(lower_case(c));
+    }
+    if (take_plain_text(as, count, 0)) length = end;
 }
 
 int read_name(Assembler& as, int c) {

@@ -67,7 +67,10 @@ TEST_F(ItemTableTest, The1981stEntryIsFatal) {
 TEST_F(ItemTableTest, SideIndexAgreesWithTheProbe) {
     std::vector<std::string> names;
     for (int i = 0; i < 1500; ++i) {  // long chains: few distinct byte sums
-        std::string name = "l" + std::to_string(i % 50) + std::string(i / 50, 'a');
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "l%d", i % 50);
+        std::string name(digits);
+        name.append(static_cast<size_t>(i / 50), 'a');
         names.push_back(name);
         look(name.c_str());
         EXPECT_EQ(as->token_value.item - as->items.slots.data(),
