@@ -23,17 +23,23 @@ all: build
 
 build: release
 
-bison:
-	@if ! command -v bison >/dev/null 2>&1; then \
+# $(call need_package,NAME,PURPOSE): installs the missing Debian package
+# NAME (also its command's name) when run as root, else says how to.
+define need_package
+	@if ! command -v $(1) >/dev/null 2>&1; then \
 	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "bison not found: installing it"; \
-	    apt-get update && apt-get install -y bison; \
+	    echo "$(1) not found: installing it"; \
+	    apt-get update && apt-get install -y $(1); \
 	  else \
-	    echo "bison is needed to build yarx. Install it with:"; \
-	    echo "    sudo apt-get install -y bison"; \
+	    echo "$(1) is needed $(2). Install it with:"; \
+	    echo "    sudo apt-get install -y $(1)"; \
 	    exit 1; \
 	  fi; \
 	fi
+endef
+
+bison:
+	$(call need_package,bison,to build yarx)
 
 release: bison
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release $(WERROR)
@@ -61,16 +67,7 @@ test: release sanitize
 	exit $$status
 
 hyperfine:
-	@if ! command -v hyperfine >/dev/null 2>&1; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "hyperfine not found: installing it"; \
-	    apt-get update && apt-get install -y hyperfine; \
-	  else \
-	    echo "hyperfine is needed for the benchmark. Install it with:"; \
-	    echo "    sudo apt-get install -y hyperfine"; \
-	    exit 1; \
-	  fi; \
-	fi
+	$(call need_package,hyperfine,for the benchmark)
 
 # Generated programs of 100k and 1M lines; see bench/run.sh.
 bench: release hyperfine
