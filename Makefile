@@ -3,6 +3,7 @@
 #   make / make build   release build in build/release
 #   make demo           assemble examples/hello.z in build/demo and show the result
 #   make test           unit tests and fixtures, release and sanitizer builds
+#   make bench          time yarx (and GNU as for the Z80) on generated programs
 #   make install        install the release build under $(DESTDIR)$(PREFIX)
 #   make uninstall      remove what make install installed there
 #   make clean          remove build/
@@ -16,23 +17,29 @@ DEMO     := build/demo
 # Warnings are errors in CI (the CI variable is set there).
 WERROR := -DYARX_WERROR=$(if $(CI),ON,OFF)
 
-.PHONY: all build release sanitize demo test install uninstall clean bison
+.PHONY: all build release sanitize demo test install uninstall clean bison bench hyperfine
 
 all: build
 
 build: release
 
-bison:
-	@if ! command -v bison >/dev/null 2>&1; then \
+# $(call need_package,NAME,PURPOSE): installs the missing Debian package
+# NAME (also its command's name) when run as root, else says how to.
+define need_package
+	@if ! command -v $(1) >/dev/null 2>&1; then \
 	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "bison not found: installing it"; \
-	    apt-get update && apt-get install -y bison; \
+	    echo "$(1) not found: installing it"; \
+	    apt-get update && apt-get install -y $(1); \
 	  else \
-	    echo "bison is needed to build yarx. Install it with:"; \
-	    echo "    sudo apt-get install -y bison"; \
+	    echo "$(1) is needed $(2). Install it with:"; \
+	    echo "    sudo apt-get install -y $(1)"; \
 	    exit 1; \
 	  fi; \
 	fi
+endef
+
+bison:
+	$(call need_package,bison,to build yarx)
 
 release: bison
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release $(WERROR)
@@ -58,6 +65,13 @@ test: release sanitize
 	echo "== tests: sanitizer build"; \
 	ctest --test-dir $(SANITIZE) --output-on-failure || status=1; \
 	exit $$status
+
+hyperfine:
+	$(call need_package,hyperfine,for the benchmark)
+
+# Generated programs of 100k and 1M lines; see bench/run.sh.
+bench: release hyperfine
+	bash bench/run.sh $(RELEASE)/yarx build/bench
 
 # Each installation keeps the list of the files it installed (CMake's
 # install_manifest.txt) under build/, filed by destination, so uninstall

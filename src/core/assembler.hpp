@@ -175,12 +175,21 @@ struct FileNames {
 constexpr int item_table_size = 2000;
 constexpr int max_items = 1980;
 
+constexpr int item_index_size = 4096;  // a power of two, over twice max_items
+
 struct ItemTable {
     std::array<Item, item_table_size> slots{};
     std::array<std::unique_ptr<char[]>, item_table_size>
         names{};  // the copies slots[i].name points into
     std::array<uint8_t, item_table_size> from_symbol_file{};  // entry loaded by rsym
     int item_count = 0;  // entries made; never reset between passes
+    // Side index: a name's hash to the slot it was entered in (slot + 1, 0 =
+    // empty), so a lookup need not walk the probe chain. It only ever
+    // speeds up a hit; cleared for good once slots are emptied or moved.
+    std::array<uint32_t, item_index_size> index_hash{};
+    std::array<int16_t, item_index_size> index_slot{};
+    int index_count = 0;  // names in the index; item_count when it holds every entry
+    bool index_valid = true;
 };
 
 constexpr int max_include_depth = 7;

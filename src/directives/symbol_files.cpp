@@ -73,6 +73,7 @@ void write_bytes(Assembler& as, std::FILE* file, const void* data, size_t size,
 
 // Names only referenced, never defined, are dropped for good: the run is over.
 int drop_undeclared(Assembler& as) {
+    as.items.index_valid = false;  // slots are emptied
     int count = 0;
     for (Item& item : as.items.slots) {
         if (item.kind == TK_UNDECLARED) {

@@ -133,9 +133,12 @@ void run_passes(Assembler& as) {
     parse_source(as);
 }
 
+// The buffered listing is flushed before the object is finished: a listing
+// that cannot be written stops the run first, as it did when every line was
+// flushed.
 void finish(Assembler& as) {
-    if (as.settings.object_output) finish_object(as);
     if (!as.settings.no_listing) flush_listing(as);
+    if (as.settings.object_output) finish_object(as);
     if (!as.symbol_file_name.empty()) write_symbol_file(as, as.symbol_file_name);
     if (as.settings.error_report) list_report(as);
     if (!as.settings.no_listing) {

@@ -1,6 +1,11 @@
 // Listing: the end of every statement, its listing line and the listing decision.
 #include "output/listing.hpp"
 
+#include <stdio_ext.h>
+
+#include <cstdio>
+#include <cstring>
+
 #include "output/diagnostics.hpp"
 #include "output/object_file.hpp"
 
@@ -17,38 +22,79 @@ void terminate_line(Assembler& as) {
     as.line_buffer[as.line_length] = 0;
 }
 
-void put_line_number(Assembler& as) {
-    if (as.settings.line_numbers) std::fprintf(as.listing.listing_file, "%4d:\t", current_line(as));
+// A listing line is formatted here by hand and written in one piece: the
+// longest is a line number, the columns and the 200 characters of the line.
+struct LineText {
+    char text[320];
+    char* at = text;
+
+    void put(char c) { *at++ = c; }
+    void put(const char* s, size_t n) {
+        std::memcpy(at, s, n);
+        at += n;
+    }
+    void hex(int32_t value) { at = format_hex_byte(at, value); }
+    // "%4d": at least four characters, right-aligned.
+    void decimal(int value) {
+        char digits[12];
+        int n = 0;
+        if (value >= 0 && value <= 99999999) {
+            char reversed[8];
+            do reversed[n++] = static_cast<char>('0' + value % 10);
+            while ((value /= 10) != 0);
+            int pad = n < 4 ? 4 - n : 0;
+            for (int i = 0; i < pad; ++i) digits[i] = ' ';
+            for (int i = 0; i < n; ++i) digits[pad + i] = reversed[n - 1 - i];
+            n += pad;
+        } else {
+            n = std::snprintf(digits, sizeof digits, "%4d", value);
+        }
+        put(digits, static_cast<size_t>(n));
+    }
+    void write(std::FILE* out) { std::fwrite(text, 1, static_cast<size_t>(at - text), out); }
+};
+
+void put_line_number(Assembler& as, LineText& line) {
+    if (!as.settings.line_numbers) return;
+    line.decimal(current_line(as));
+    line.put(":\t", 2);
 }
 
-// "0100  3E05    \t" and the line text, which ends with its own newline.
+// The line text up to its first zero, which ends with its own newline.
+void put_source_text(Assembler& as, LineText& line) {
+    line.put(as.line_buffer.data(), std::strlen(as.line_buffer.data()));
+}
+
+// "0100  3E05    \t" and the line text.
 void put_statement_line(Assembler& as, int32_t address) {
-    std::FILE* out = as.listing.listing_file;
     start_listing_line(as);
-    put_line_number(as);
-    put_hex_byte(static_cast<int32_t>(static_cast<uint32_t>(address) >> 8), out);
-    put_hex_byte(address, out);
-    std::fputs("  ", out);
+    LineText line;
+    put_line_number(as, line);
+    line.hex(static_cast<int32_t>(static_cast<uint32_t>(address) >> 8));
+    line.hex(address);
+    line.put("  ", 2);
     for (int i = 0; i < bytes_per_line; ++i) {
         if (i < as.emit_count)
-            put_hex_byte(as.emit_buffer[i], out);
+            line.hex(as.emit_buffer[i]);
         else
-            std::fputs("  ", out);
+            line.put("  ", 2);
     }
-    std::putc('\t', out);
-    std::fputs(as.line_buffer.data(), out);
+    line.put('\t');
+    put_source_text(as, line);
+    line.write(as.listing.listing_file);
 }
 
 // The bytes after the fourth, four to a line under the address column.
 void put_continuation_lines(Assembler& as) {
-    std::FILE* out = as.listing.listing_file;
     for (int first = bytes_per_line; first < as.emit_count; first += bytes_per_line) {
         start_listing_line(as);
-        if (as.settings.line_numbers) std::putc('\t', out);
-        std::fputs("      ", out);
+        LineText line;
+        if (as.settings.line_numbers) line.put('\t');
+        line.put("      ", 6);
         for (int i = first; i < as.emit_count && i < first + bytes_per_line; ++i)
-            put_hex_byte(as.emit_buffer[i], out);
-        std::putc('\n', out);
+            line.hex(as.emit_buffer[i]);
+        line.put('\n');
+        line.write(as.listing.listing_file);
     }
 }
 
@@ -86,8 +132,11 @@ void list_text_line(Assembler& as) {
         bool listed = should_list(as);
         if (listed) {
             start_listing_line(as);
-            put_line_number(as);
-            std::fprintf(as.listing.listing_file, "\t\t%s", as.line_buffer.data());
+            LineText line;
+            put_line_number(as, line);
+            line.put("\t\t", 2);
+            put_source_text(as, line);
+            line.write(as.listing.listing_file);
         }
         flush_line_errors(as, listed);
     } else {
@@ -115,14 +164,32 @@ void list_banner(Assembler& as, const std::string& name) {
     std::fprintf(as.listing.listing_file, "**** %s ****\n", name.c_str());
 }
 
+namespace {
+
+[[noreturn]] void listing_write_failed(Assembler& as) {
+    fatal_name(as, "Cannot write list file",
+               as.listing.listing_is_file ? as.files.listing_name : "-");
+}
+
+}  // namespace
+
+// After every line. A listing on standard output goes out line by line, so
+// that it interleaves with the messages on a terminal; a listing file is
+// written as its buffer fills (a fatal error flushes it before its message,
+// and the end of the run flushes it). A write that failed ends the run.
+void end_listed_line(Assembler& as) {
+    std::FILE* out = as.listing.listing_file;
+    if (!out) return;
+    // -l lists nothing on standard output: nothing to flush there.
+    bool flush = !as.listing.listing_is_file && __fpending(out) != 0;
+    if ((flush && std::fflush(out) != 0) || std::ferror(out)) listing_write_failed(as);
+}
+
 // A listing on standard output (-l, -x -) is held to its writes as a file
 // is: a full disk is an error. A closed pipe never gets here, SIGPIPE ends
 // the run first, as it ends cat.
 void flush_listing(Assembler& as) {
     std::FILE* out = as.listing.listing_file;
     if (!out) return;
-    bool failed = std::fflush(out) != 0 || std::ferror(out);
-    if (failed)
-        fatal_name(as, "Cannot write list file",
-                   as.listing.listing_is_file ? as.files.listing_name : "-");
+    if (std::fflush(out) != 0 || std::ferror(out)) listing_write_failed(as);
 }

@@ -28,5 +28,8 @@ void list_banner(Assembler& as, const std::string& name);
 // codes P to G reach standard error. Codes B to M raised in pass 2 alone are
 // counted and make the exit status 1, but print nothing.
 void flush_line_errors(Assembler& as, bool listed);
+// After a listed line: flushes a listing on standard output; a write error
+// is fatal.
+void end_listed_line(Assembler& as);
 // Flushes the listing; a write error is fatal, also on standard output.
 void flush_listing(Assembler& as);

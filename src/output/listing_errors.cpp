@@ -7,7 +7,9 @@
 
 void flush_line_errors(Assembler& as, bool listed) {
     std::FILE* out = as.listing.listing_file;
-    for (int code = 0; code < ERROR_CODE_COUNT; ++code) {
+    uint8_t any = 0;  // most lines have no error
+    for (uint8_t count : as.line_errors) any |= count;
+    for (int code = 0; any && code < ERROR_CODE_COUNT; ++code) {
         if (!as.line_errors[code]) continue;
         if (listed) {
             start_listing_line(as);
@@ -23,5 +25,5 @@ void flush_line_errors(Assembler& as, bool listed) {
         else
             as.exit_status = 1;  // counted in the report, so the run has failed
     }
-    flush_listing(as);
+    end_listed_line(as);
 }

@@ -36,20 +36,24 @@ void write_zeros(Assembler& as, uint32_t count) {
 
 // ":" length, address high and low, type, data, checksum, newline. The
 // checksum is the two's complement of the sum of all the bytes before it.
+// The record is formatted whole and written in one piece.
 void write_hex_record(std::FILE* out, int32_t address, int type, const uint8_t* data, int count) {
     uint32_t addr = static_cast<uint32_t>(address);
     uint32_t sum = static_cast<uint32_t>(count) + (addr >> 8) + addr + static_cast<uint32_t>(type);
-    std::putc(':', out);
-    put_hex_byte(count, out);
-    put_hex_byte(static_cast<int32_t>(addr >> 8), out);
-    put_hex_byte(static_cast<int32_t>(addr), out);
-    put_hex_byte(type, out);
+    char text[1 + 2 * (4 + record_size + 1) + 1];
+    char* at = text;
+    *at++ = ':';
+    at = format_hex_byte(at, count);
+    at = format_hex_byte(at, static_cast<int32_t>(addr >> 8));
+    at = format_hex_byte(at, static_cast<int32_t>(addr));
+    at = format_hex_byte(at, type);
     for (int i = 0; i < count; ++i) {
-        put_hex_byte(data[i], out);
+        at = format_hex_byte(at, data[i]);
         sum += data[i];
     }
-    put_hex_byte(static_cast<int32_t>(0u - sum), out);
-    std::putc('\n', out);
+    at = format_hex_byte(at, static_cast<int32_t>(0u - sum));
+    *at++ = '\n';
+    std::fwrite(text, 1, static_cast<size_t>(at - text), out);
 }
 
 void put_le16(uint8_t* at, int32_t value) {
@@ -80,9 +84,9 @@ void write_amsdos_header(Assembler& as, int32_t length) {
 }  // namespace
 
 void put_hex_byte(int32_t value, std::FILE* stream) {
-    constexpr char digits[] = "0123456789ABCDEF";
-    std::putc(digits[(value >> 4) & 0xF], stream);
-    std::putc(digits[value & 0xF], stream);
+    char digits[2];
+    format_hex_byte(digits, value);
+    std::fwrite(digits, 1, 2, stream);
 }
 
 void put_object_byte(Assembler& as, uint8_t byte) {

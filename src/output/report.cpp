@@ -39,6 +39,7 @@ void list_error_counts(Assembler& as) {
 // that were used but never defined are dropped. Returns how many are kept.
 int compact_items(Assembler& as) {
     auto& slots = as.items.slots;
+    as.items.index_valid = false;  // slots move
     int kept = 0;
     for (const Item& item : slots) {
         if (item.kind != 0 && item.kind != TK_UNDECLARED) slots[kept++] = item;

@@ -13,12 +13,57 @@ int home_slot(const char* name) {
     return static_cast<int>(sum % item_table_size);
 }
 
+// Byte sums crowd the home slots, so chains are long: the first characters
+// are compared before the names.
 int probe_slot(const ItemTable& table, const char* name) {
     int slot = home_slot(name);
-    while (table.slots[slot].kind != 0 && std::strcmp(table.slots[slot].name, name) != 0)
+    for (;;) {
+        const Item& item = table.slots[slot];
+        if (item.kind == 0 || (item.name[0] == name[0] && std::strcmp(item.name, name) == 0))
+            return slot;
         slot = (slot + 1) % item_table_size;
+    }
+}
+
+namespace {
+
+constexpr uint32_t index_mask = item_index_size - 1;
+
+void add_to_index(ItemTable& table, int slot, uint32_t hash) {
+    if (!table.index_valid) return;
+    uint32_t at = hash & index_mask;
+    while (table.index_slot[at]) at = (at + 1) & index_mask;
+    table.index_hash[at] = hash;
+    table.index_slot[at] = static_cast<int16_t>(slot + 1);
+    ++table.index_count;
+}
+
+// The slot a name was entered in, from the side index, or -1. Slots are
+// only ever filled while the index is valid, so an entered name's probe
+// chain holds no empty slot and no other copy of it: the probe would stop
+// at the same slot.
+int indexed_slot(const ItemTable& table, const char* name, uint32_t hash) {
+    if (!table.index_valid) return -1;
+    for (uint32_t at = hash & index_mask; table.index_slot[at]; at = (at + 1) & index_mask) {
+        if (table.index_hash[at] != hash) continue;
+        int slot = table.index_slot[at] - 1;
+        const Item& item = table.slots[slot];
+        if (item.kind != 0 && std::strcmp(item.name, name) == 0) return slot;
+    }
+    return -1;
+}
+
+// The slot for a name the side index does not hold. When the index holds
+// every entry the name is in no slot, and the probe stops at the first
+// empty slot of its chain with no name to compare.
+int unindexed_slot(const ItemTable& table, const char* name) {
+    if (!table.index_valid || table.index_count != table.item_count) return probe_slot(table, name);
+    int slot = home_slot(name);
+    while (table.slots[slot].kind != 0) slot = (slot + 1) % item_table_size;
     return slot;
 }
+
+}  // namespace
 
 Item& enter_item(Assembler& as, int slot, const char* name, int32_t kind) {
     if (++as.items.item_count > max_items) fatal(as, "item table overflow");
@@ -28,15 +73,11 @@ Item& enter_item(Assembler& as, int slot, const char* name, int32_t kind) {
     Item& item = as.items.slots[slot];
     item = Item{copy.get(), 0, kind, 0, 0};
     as.items.names[slot] = std::move(copy);
+    add_to_index(as.items, slot, name_hash(name, length));
     return item;
 }
 
 namespace {
-
-bool is_non_standard_word(const char* name) {
-    return !std::strcmp(name, "cmp") || !std::strcmp(name, "jmp") || !std::strcmp(name, "v") ||
-           !std::strcmp(name, "nv");
-}
 
 // While a false block is skipped only if, else and endif count; every other
 // line is thrown away. Returns the token for the parser, or -1 when the word
@@ -72,12 +113,18 @@ int alu_operator(const Assembler& as, const Item& item) {
 }  // namespace
 
 int lookup(Assembler& as, int32_t new_kind) {
+    return lookup_name(as, new_kind, std::strlen(as.string_buffer.data()));
+}
+
+int lookup_name(Assembler& as, int32_t new_kind, size_t length) {
     const char* name = as.string_buffer.data();
-    if (is_non_standard_word(name)) warn(as, WARN_NON_STANDARD);
+    uint32_t hash = name_hash(name, length);
     // Tokens carry a mutable Item*; no action ever writes through a keyword's.
-    Item* item = const_cast<Item*>(find_keyword(name));
+    Item* item = const_cast<Item*>(find_keyword(name, length, hash));
+    if (item && is_non_standard(item)) warn(as, WARN_NON_STANDARD);  // all of them keywords
     if (!item) {
-        int slot = probe_slot(as.items, name);
+        int slot = indexed_slot(as.items, name, hash);
+        if (slot < 0) slot = unindexed_slot(as.items, name);
         if (as.items.slots[slot].kind == 0) {
             if (new_kind == 0) return 0;
             item = &enter_item(as, slot, name, new_kind);

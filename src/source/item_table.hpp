@@ -1,6 +1,7 @@
 // The item table: 2000 symbol slots with open addressing, and lookup.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/assembler.hpp"
@@ -16,6 +17,8 @@ Item& enter_item(Assembler& as, int slot, const char* name, int32_t kind);
 // table, entering the name with `new_kind` unless it is 0. Returns a token,
 // an operator character, '\n' for a skipped line, or 0 (find-only miss).
 int lookup(Assembler& as, int32_t new_kind);
+// The same for a name of `length` characters, no zero among them.
+int lookup_name(Assembler& as, int32_t new_kind, size_t length);
 
 // The pass transition: use counts to 0, defl symbols undeclared, equ symbols
 // TK_WAS_EQUATED, macro names TK_OLD_MACRO_NAME.

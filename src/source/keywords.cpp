@@ -1,7 +1,10 @@
-// The keyword table: every reserved word, sorted by name for binary search.
+// The keyword table: every reserved word, sorted by name, and a hash table
+// over it built at compile time.
 #include "source/keywords.hpp"
 
+#include <array>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -150,21 +153,67 @@ constexpr Item keyword_table[] = {
 };
 static_assert(sizeof keyword_table / sizeof keyword_table[0] == keyword_count);
 
+// Open addressing over 512 slots (a quarter full), probed linearly: each
+// slot holds a keyword's index + 1, 0 when empty.
+constexpr int keyword_slots = 512;
+
+constexpr size_t constexpr_length(const char* text) {
+    size_t length = 0;
+    while (text[length]) ++length;
+    return length;
+}
+
+constexpr std::array<uint8_t, keyword_slots> make_keyword_index() {
+    std::array<uint8_t, keyword_slots> index{};
+    for (int k = 0; k < keyword_count; ++k) {
+        const char* name = keyword_table[k].name;
+        uint32_t slot = name_hash(name, constexpr_length(name)) % keyword_slots;
+        while (index[slot]) slot = (slot + 1) % keyword_slots;
+        index[slot] = static_cast<uint8_t>(k + 1);
+    }
+    return index;
+}
+constexpr std::array<uint8_t, keyword_slots> keyword_index = make_keyword_index();
+
+constexpr std::array<uint8_t, keyword_count> make_keyword_lengths() {
+    std::array<uint8_t, keyword_count> lengths{};
+    for (int k = 0; k < keyword_count; ++k)
+        lengths[k] = static_cast<uint8_t>(constexpr_length(keyword_table[k].name));
+    return lengths;
+}
+constexpr std::array<uint8_t, keyword_count> keyword_length = make_keyword_lengths();
+
+// cmp, jmp, v and nv draw a warning.
+constexpr std::array<bool, keyword_count> make_non_standard() {
+    std::array<bool, keyword_count> table{};
+    for (int k = 0; k < keyword_count; ++k) {
+        std::string_view name = keyword_table[k].name;
+        table[k] = name == "cmp" || name == "jmp" || name == "v" || name == "nv";
+    }
+    return table;
+}
+constexpr std::array<bool, keyword_count> non_standard = make_non_standard();
+
 }  // namespace
 
 std::span<const Item> keywords() { return keyword_table; }
 
-const Item* find_keyword(const char* name) {
-    int low = 0;
-    int high = keyword_count - 1;
-    while (low <= high) {
-        int middle = (low + high) / 2;
-        int order = std::strcmp(name, keyword_table[middle].name);
-        if (order == 0) return &keyword_table[middle];
-        if (order < 0)
-            high = middle - 1;
-        else
-            low = middle + 1;
+bool is_non_standard(const Item* keyword) { return non_standard[keyword - keyword_table]; }
+
+const Item* find_keyword(const char* name, size_t length, uint32_t hash) {
+    for (uint32_t slot = hash % keyword_slots; keyword_index[slot];
+         slot = (slot + 1) % keyword_slots) {
+        int k = keyword_index[slot] - 1;
+        if (keyword_length[k] != length) continue;
+        const char* text = keyword_table[k].name;  // seven characters at most: no memcmp call
+        size_t i = 0;
+        while (i < length && text[i] == name[i]) ++i;
+        if (i == length) return &keyword_table[k];
     }
     return nullptr;
+}
+
+const Item* find_keyword(const char* name) {
+    size_t length = std::strlen(name);
+    return find_keyword(name, length, name_hash(name, length));
 }

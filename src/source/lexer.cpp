@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstring>
+#include <span>
 
 #include "output/diagnostics.hpp"
 #include "source/expansion.hpp"
@@ -47,11 +48,42 @@ void store_char(Assembler& as, int& length, int c, const char* overflow_message,
     as.string_buffer[length++] = static_cast<char>(c);
 }
 
+// Name characters (letters, digits, & and _) and numbers' characters, with '$'.
+constexpr std::array<bool, 256> make_run_table(bool names) {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 128; ++c)
+        table[c] =
+            names ? class_table[c] == CC_DIGIT || class_table[c] == CC_LETTER : number_table[c];
+    table['$'] = true;
+    return table;
+}
+constexpr std::array<bool, 256> name_run = make_run_table(true);
+constexpr std::array<bool, 256> number_run = make_run_table(false);
+
+// The fast road of a name or number: the characters that continue it,
+// taken from plain file text in one piece and stored without their '$'.
+// Takes nothing where a limit would be reached on the way, so that the
+// character-by-character road meets it exactly as before.
+void take_word_run(Assembler& as, int& length, const std::array<bool, 256>& run) {
+    std::span<const unsigned char> text = plain_text(as);
+    char* stored = as.string_buffer.data();
+    int end = length;
+    size_t count = 0;
+    for (; count < text.size() && run[text[count]]; ++count) {
+        int c = text[count];
+        if (c == '$') continue;
+        if (end == max_word_length) return;  // "Symbol too long" on the slow road
+        stored[end++] = static_cast<char>(lower_case(c));
+    }
+    if (take_plain_text(as, count, 0)) length = end;
+}
+
 int read_name(Assembler& as, int c) {
     as.reader.word_blanks = as.reader.blank_count;  // before the blank that may end the word
     int length = 0;
     do {
         store_char(as, length, lower_case(c), "Symbol too long", max_word_length);
+        take_word_run(as, length, name_run);
         c = next_word_char(as);
     } while (char_class(c) == CC_DIGIT || char_class(c) == CC_LETTER);
     if (length > max_name_length) {
@@ -60,7 +92,7 @@ int read_name(Assembler& as, int c) {
     }
     as.string_buffer[length] = 0;
     pushback(as, c);
-    return lookup(as, TK_UNDECLARED);
+    return lookup_name(as, TK_UNDECLARED, static_cast<size_t>(length));
 }
 
 int read_number(Assembler& as, int c) {
@@ -77,6 +109,7 @@ int read_number(Assembler& as, int c) {
     }
     do {
         store_char(as, length, lower_case(c), "Symbol too long", max_word_length);
+        take_word_run(as, length, number_run);
         c = next_word_char(as);
     } while (number_char(c));
     pushback(as, c);
@@ -211,7 +244,13 @@ int next_token(Assembler& as) {
             if (as.macros.macro_depth == 0) return 0;
             end_expansion(as);
             break;
-        case CC_BLANK: break;
+        case CC_BLANK: {  // the blanks that follow, in one piece
+            std::span<const unsigned char> text = plain_text(as);
+            size_t count = 0;
+            while (count < text.size() && char_class(text[count]) == CC_BLANK) ++count;
+            take_plain_text(as, count, static_cast<int>(count));
+            break;
+        }
         case CC_LETTER:
         case CC_FIRST: return read_name(as, c);
         case CC_DIGIT:

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "macro_store/macro_store.hpp"
 #include "output/diagnostics.hpp"
 #include "output/listing.hpp"
@@ -47,7 +49,16 @@ int add_to_line(Assembler& as, int c) {
 }
 
 int skip_to_eol(Assembler& as, int c) {
-    while (c != '\n' && c != 0) c = nextchar(as);
+    while (c != '\n' && c != 0) {
+        // The rest of the line in one piece where it is plain file text.
+        std::span<const unsigned char> text = plain_text(as);
+        size_t count = 0;
+        int blanks = 0;
+        for (; count < text.size() && text[count] != '\n' && text[count] != 0; ++count)
+            blanks += text[count] == ' ' || text[count] == '\t' || text[count] == '\r';
+        take_plain_text(as, count, blanks);
+        c = nextchar(as);
+    }
     return '\n';
 }
 
@@ -106,7 +117,7 @@ int end_of_file(Assembler& as) {
 
 }  // namespace
 
-int nextchar(Assembler& as) {
+int nextchar_slow(Assembler& as) {
     Reader& reader = as.reader;
     if (reader.pushback_char != -1) {
         int c = reader.pushback_char;

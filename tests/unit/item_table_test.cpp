@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +60,43 @@ TEST_F(ItemTableTest, The1981stEntryIsFatal) {
     EXPECT_THROW(look("one_more"), FatalError);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "item table overflow\n");
     std::fclose(as->listing.listing_file);
+}
+
+// The side index must land every name where the byte-sum probe puts it,
+// with it and without it: the symbol file's record order depends on it.
+TEST_F(ItemTableTest, SideIndexAgreesWithTheProbe) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 1500; ++i) {  // long chains: few distinct byte sums
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "l%d", i % 50);
+        std::string name(digits);
+        name.append(static_cast<size_t>(i / 50), 'a');
+        names.push_back(name);
+        look(name.c_str());
+        EXPECT_EQ(as->token_value.item - as->items.slots.data(),
+                  probe_slot(as->items, name.c_str()));
+    }
+    for (bool indexed : {true, false}) {
+        as->items.index_valid = indexed;
+        for (const std::string& name : names) {
+            look(name.c_str(), 0);
+            ASSERT_STREQ(as->token_value.item->name, name.c_str());
+            EXPECT_EQ(as->token_value.item - as->items.slots.data(),
+                      probe_slot(as->items, name.c_str()));
+        }
+    }
+    EXPECT_EQ(as->items.item_count, 1500);
+}
+
+// After slots are emptied the probe alone decides: a name behind an emptied
+// slot of its chain is not found there any more, with or without the index.
+TEST_F(ItemTableTest, EmptiedSlotsEndTheSideIndex) {
+    look("ab");
+    look("ba");  // the slot after "ab"
+    Item* ab = as->token_value.item - 1;
+    ab->kind = 0;
+    as->items.index_valid = false;  // as drop_undeclared does
+    EXPECT_EQ(look("ba", 0), 0);
 }
 
 TEST_F(ItemTableTest, WordOperatorsDependOnTheBlanksBefore) {
