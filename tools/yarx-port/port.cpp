@@ -1,0 +1,383 @@
+// yarx-port: reading the sources, the names of the program, and the files
+// written. The statements themselves are converted in statements.cpp.
+#include "port.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "porter.hpp"
+
+namespace fs = std::filesystem;
+
+const char* const rewrite_names[] = {
+    "numbers",           // $FF 0xFF #FF FFh %01 0b01 -> 0FFh 01b
+    "characters",        // character constants yarx cannot spell as a quote
+    "operators",         // & | ^ ~ << >> % ! == ... -> yarx words or values
+    "precedence",        // [ ] added to keep the peer's order of operations
+    "grouping",          // ( ) for grouping -> [ ]
+    "high-low",          // HIGH x / LOW x
+    "org",               // .org
+    "data-bytes",        // .db defm dm .byte .ascii .asciz, "" dropped
+    "data-words",        // .dw .word
+    "space",             // .ds .block, ds n,fill, align
+    "equates",           // .equ = -> equ / defl
+    "include",           // include names resolved from the including file
+    "incbin",            // binary include written as defb
+    "end",               // .end
+    "conditionals",      // if/ifdef/ifndef/else/endif with known values
+    "repeats",           // rept/dup/endr written out
+    "macros",            // macro header forms, local labels, calls
+    "label-colons",      // label without a colon
+    "equ-colons",        // name: equ -> name equ
+    "layout",            // [label:]<TAB>mnemonic<TAB>operands
+    "split-statements",  // a : b on one line
+    "local-labels",      // .x qualified by its global label
+    "temporary-labels",  // 1: with 1b / 1f
+    "keyword-names",     // names that are yarx keywords renamed
+    "name-characters",   // characters yarx names cannot hold
+    "ex-af",             // ex af,af -> ex af,af'
+    "index-halves",      // ld ixh,a ... as bytes
+    "comments",          // comments kept
+};
+const int rewrite_count = sizeof rewrite_names / sizeof rewrite_names[0];
+
+namespace {
+
+std::string lower(const std::string& s) {
+    std::string r;
+    for (char c : s) {
+        r += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return r;
+}
+
+bool read_lines(const std::string& path, std::vector<std::string>& lines) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return !in.bad();
+}
+
+}  // namespace
+
+Porter::Porter(const PortOptions& options) : opt(options) {
+    for (int i = 0; i < rewrite_count; i++) {
+        counts[rewrite_names[i]] = 0;
+    }
+}
+
+void Porter::fired(const char* rewrite) { counts[rewrite]++; }
+
+void Porter::refuse(const SourceFile& f, int line, const std::string& why) {
+    std::fprintf(stderr, "%s:%d: cannot convert: %s\n", f.path.c_str(), line + 1, why.c_str());
+    status = 1;
+}
+
+int Porter::load(const std::string& path, const std::string& main_dir) {
+    std::string key = fs::weakly_canonical(fs::absolute(path)).string();
+    auto it = file_index.find(key);
+    if (it != file_index.end()) {
+        return it->second;
+    }
+    SourceFile f;
+    f.path = path;
+    f.absolute = key;
+    f.main_dir = main_dir;
+    if (!read_lines(path, f.lines)) {
+        return -1;
+    }
+    int index = static_cast<int>(files.size());
+    files.push_back(std::move(f));
+    file_index[key] = index;
+    return index;
+}
+
+// ---- names ----
+
+std::string Porter::sanitize(const std::string& peer) const {
+    std::string s;
+    for (size_t i = 0; i < peer.size(); i++) {
+        char c = peer[i];
+        if (c == '$') {
+            continue;
+        }
+        if (c == '.' || ((c == '?' || c == '@') && !s.empty())) {
+            c = '_';
+        }
+        s += c;
+    }
+    if (s.size() > 40) {
+        s.resize(40);
+    }
+    return s;
+}
+
+void Porter::note_definition(const std::string& peer, int file, int line) {
+    std::string base = sanitize(peer);
+    std::string key = lower(base);
+    auto it = defined.find(key);
+    if (it == defined.end()) {
+        defined[key] = {peer, file, line, sequence};
+        return;
+    }
+    if (it->second.peer != peer) {
+        clashes[{file, line}] = "the names " + it->second.peer + " and " + peer +
+                                " are the same name in yarx (names differ only in case or in "
+                                "characters yarx drops)";
+    }
+}
+
+bool Porter::is_defined(const std::string& peer) const {
+    return defined.count(lower(sanitize(peer))) != 0;
+}
+
+bool Porter::defined_before(const std::string& peer, long seq) const {
+    auto it = defined.find(lower(sanitize(peer)));
+    return it != defined.end() && it->second.sequence < seq;
+}
+
+std::string Porter::yarx_name(const std::string& peer) {
+    auto it = renamed.find(peer);
+    if (it != renamed.end()) {
+        return it->second;
+    }
+    std::string base = sanitize(peer);
+    if (base != peer) {
+        fired("name-characters");
+    }
+    std::string name = base;
+    while (find_keyword(lower(name).c_str()) != nullptr ||
+           (name != base && defined.count(lower(name)) != 0)) {
+        name += '_';
+    }
+    renamed[peer] = name;
+    return name;
+}
+
+bool Porter::is_keyword_name(const std::string& peer) const {
+    return find_keyword(lower(sanitize(peer)).c_str()) != nullptr;
+}
+
+std::optional<long> Porter::value_of(const std::string& peer) {
+    auto it = equates.find(lower(peer));
+    if (it == equates.end() || it->second.assignments != 1 || it->second.evaluating) {
+        return std::nullopt;
+    }
+    Equate& q = it->second;
+    if (q.known) {
+        return q.value;
+    }
+    q.evaluating = true;
+    std::optional<long> v;
+    try {
+        size_t pos = 0;
+        ExprContext cx = context(nullptr);
+        ExprPtr e = parse_expression(q.tokens, pos, q.tokens.size(), cx);
+        if (pos == q.tokens.size()) {
+            v = evaluate(*e, cx);
+        }
+    } catch (const PortError&) {
+    }
+    q.evaluating = false;
+    if (v) {
+        q.known = true;
+        q.value = *v;
+    }
+    return v;
+}
+
+ExprContext Porter::context(const Scope* scope) {
+    ExprContext cx;
+    cx.dialect = opt.dialect;
+    cx.value_of = [this](const std::string& n) { return value_of(n); };
+    cx.is_symbol = [this, scope](const std::string& n) {
+        if (scope != nullptr && scope->is_temporary_reference(n)) {
+            return true;
+        }
+        if (scope != nullptr && scope->params.count(lower(n)) != 0) {
+            return true;
+        }
+        return is_defined(n);
+    };
+    cx.yarx_name = [this, scope](const std::string& n) {
+        if (scope != nullptr) {
+            return scope->resolve(*this, n);
+        }
+        return yarx_name(n);
+    };
+    cx.fired = [this](const char* r) { fired(r); };
+    cx.in_macro = scope != nullptr && scope->in_macro;
+    return cx;
+}
+
+// ---- the scan: every file, in the order the peer reads them ----
+
+void Porter::scan_file(int index, int depth) {
+    if (depth > 16) {
+        return;
+    }
+    std::string global;
+    for (size_t ln = 0; ln < files[index].lines.size(); ln++) {
+        files[index].sequence.push_back(++sequence);
+        LexedLine lx = lex_line(files[index].lines[ln]);
+        if (!lx.error.empty() || lx.tokens.empty()) {
+            continue;
+        }
+        Head h = split_head(lx);
+        if (h.temporary >= 0) {
+            files[index].temporaries.push_back({static_cast<int>(ln), h.temporary});
+        }
+        if (!h.label.empty()) {
+            std::string name = h.label;
+            if (name[0] == '.') {
+                name = global + name;
+            } else if (h.kind != Head::equate && h.kind != Head::macro_head) {
+                global = name;
+            }
+            if (h.kind == Head::equate) {
+                Equate& q = equates[lower(name)];
+                q.assignments++;
+                q.tokens.assign(lx.tokens.begin() + static_cast<long>(h.rest), lx.tokens.end());
+            }
+            if (h.kind == Head::macro_head) {
+                macros.insert(lower(name));
+            }
+            note_definition(name, index, static_cast<int>(ln));
+        }
+        if (h.kind == Head::include && h.rest < lx.tokens.size()) {
+            std::string name = lx.tokens[h.rest].text;
+            if (lx.tokens[h.rest].kind != Tok::string) {
+                name.clear();
+                for (size_t i = h.rest; i < lx.tokens.size(); i++) {
+                    name += lx.tokens[i].text;
+                }
+            }
+            std::string target = (fs::path(files[index].path).parent_path() / name).string();
+            int child = load(target, files[index].main_dir);
+            files[index].includes[static_cast<int>(ln)] = child;
+            if (child >= 0 && !files[child].scanned) {
+                files[child].scanned = true;
+                scan_file(child, depth + 1);
+            }
+        }
+    }
+}
+
+// ---- output ----
+
+std::string Porter::include_name(int from, int target) const {
+    fs::path t = files[target].absolute;
+    fs::path base = files[from].main_dir;
+    return fs::relative(t, base).generic_string();
+}
+
+std::string Porter::output_path(int index) const {
+    fs::path rel = fs::relative(files[index].absolute, root);
+    return (fs::path(opt.output_dir) / rel).string();
+}
+
+int port_sources(const std::vector<std::string>& sources, const PortOptions& options) {
+    Porter p(options);
+    std::vector<int> mains;
+    for (const std::string& s : sources) {
+        std::string dir = fs::weakly_canonical(fs::absolute(s)).parent_path().string();
+        int index = p.load(s, dir);
+        if (index < 0) {
+            std::fprintf(stderr, "%s: cannot read the file\n", s.c_str());
+            return 1;
+        }
+        mains.push_back(index);
+    }
+    for (int m : mains) {
+        if (!p.files[m].scanned) {
+            p.files[m].scanned = true;
+            p.scan_file(m, 0);
+        }
+    }
+
+    // The converted files: the sources, and with -d every file they include.
+    std::vector<int> order = mains;
+    if (!options.output_dir.empty()) {
+        order.clear();
+        for (size_t i = 0; i < p.files.size(); i++) {
+            order.push_back(static_cast<int>(i));
+        }
+        fs::path root = fs::path(p.files[0].absolute).parent_path();
+        for (const SourceFile& f : p.files) {
+            fs::path dir = fs::path(f.absolute).parent_path();
+            while (!root.empty() && fs::relative(dir, root).string().rfind("..", 0) == 0) {
+                root = root.parent_path();
+            }
+        }
+        p.root = root.string();
+    }
+    std::ostringstream joined;
+    for (int index : order) {
+        std::vector<std::string> out = p.convert_file(index);
+        if (options.output_dir.empty()) {
+            for (const std::string& l : out) {
+                joined << l << '\n';
+            }
+            continue;
+        }
+        std::string path = p.output_path(index);
+        std::error_code ec;
+        fs::create_directories(fs::path(path).parent_path(), ec);
+        if (fs::exists(path) && fs::equivalent(path, p.files[index].path, ec)) {
+            std::fprintf(stderr, "%s: refusing to overwrite the source\n", path.c_str());
+            return 1;
+        }
+        std::ofstream o(path, std::ios::binary);
+        for (const std::string& l : out) {
+            o << l << '\n';
+        }
+        o.close();
+        if (!o) {
+            std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
+            return 1;
+        }
+    }
+    bool to_stdout = options.output_dir.empty() && options.output.empty();
+    if (options.output_dir.empty()) {
+        if (to_stdout) {
+            std::cout << joined.str();
+            std::cout.flush();
+        } else {
+            std::error_code ec;
+            if (fs::exists(options.output) && fs::equivalent(options.output, sources[0], ec)) {
+                std::fprintf(stderr, "%s: refusing to overwrite the source\n",
+                             options.output.c_str());
+                return 1;
+            }
+            std::ofstream o(options.output, std::ios::binary);
+            o << joined.str();
+            o.close();
+            if (!o) {
+                std::fprintf(stderr, "%s: cannot write the file\n", options.output.c_str());
+                return 1;
+            }
+        }
+    }
+    if (options.report) {
+        std::FILE* r = to_stdout ? stderr : stdout;
+        for (int i = 0; i < rewrite_count; i++) {
+            std::fprintf(r, "%7d  %s\n", p.counts[rewrite_names[i]], rewrite_names[i]);
+        }
+    }
+    return p.status;
+}
