@@ -18,6 +18,11 @@
 # usage: check_table.sh conversions|refusals TABLE YARX_PORT YARX
 set -u
 mode=$1 table=$2 port=$3 yarx=$4
+if [[ $mode == conversions ]]; then
+    for tool in pasmo z80asm; do
+        command -v $tool >/dev/null || { echo "$tool not installed: skipped"; exit 77; }
+    done
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0 cases=0
@@ -54,10 +59,7 @@ run_case() {
         local got
         got=$(grep -v '^ *[0-9]*  [a-z-]*$' stderr.txt)
         [[ $got == "$want" ]] || fail "stderr:"$'\n'"$got"$'\n'"expected:"$'\n'"$want"
-        for l in "${ins[@]}"; do
-            # The refused lines stay in the output as ;PORT: comments.
-            :
-        done
+        # The refused lines stay in the output as ;PORT: comments.
         grep -q '^;PORT: ' converted.z || fail "no ;PORT: line in the output"
         return
     fi

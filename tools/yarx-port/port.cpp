@@ -267,7 +267,13 @@ void Porter::scan_file(int index, int depth) {
                     name += lx.tokens[i].text;
                 }
             }
+            // From the including file's directory (sjasmplus, GNU as); failing
+            // that, from the main source's, where pasmo and z80asm look.
             std::string target = (fs::path(files[index].path).parent_path() / name).string();
+            std::error_code ec;
+            if (!fs::exists(target, ec) && fs::exists(fs::path(files[index].main_dir) / name, ec)) {
+                target = (fs::path(files[index].main_dir) / name).string();
+            }
             int child = load(target, files[index].main_dir);
             files[index].includes[static_cast<int>(ln)] = child;
             if (child >= 0 && !files[child].scanned) {

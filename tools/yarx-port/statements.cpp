@@ -937,12 +937,25 @@ private:
 
     int repeat(const std::string& label, const std::vector<PeerToken>& t, size_t b, size_t e,
                const std::string& comment, int ln, int to, int depth) {
-        if (!label.empty()) throw PortError{"a label on rept"};
         int end = block_end(ln + 1, to, {"rept", "dup"}, {"endr", "edup", "endm"});
         if (end < 0) throw PortError{"rept without endr"};
-        auto n = value(t, b + 1, e);
+        // A block that cannot be written out stays whole, as ;PORT: lines.
+        auto refuse_block = [&](const std::string& why) {
+            refuse(ln, why);
+            for (int k = ln + 1; k <= end; k++) {
+                out.push_back(";PORT: " + f.lines[static_cast<size_t>(k)]);
+            }
+            return end - ln;
+        };
+        if (!label.empty()) return refuse_block("a label on rept");
+        std::optional<long> n;
+        try {
+            n = value(t, b + 1, e);
+        } catch (const PortError& err) {
+            return refuse_block(err.message);
+        }
         if (!n || *n < 0 || *n > 4096) {
-            throw PortError{"rept needs a count known before assembly"};
+            return refuse_block("rept needs a count known before assembly");
         }
         for (int k = ln + 1; k < end; k++) {
             LexedLine lx = lex_line(f.lines[static_cast<size_t>(k)]);
@@ -950,8 +963,7 @@ private:
             Head h = split_head(lx);
             if (!h.label.empty() || h.temporary >= 0) {
                 // A label repeated would be defined several times.
-                refuse(ln, "a label inside a repeated block");
-                return end - ln;
+                return refuse_block("a label inside a repeated block");
             }
         }
         p.fired("repeats");

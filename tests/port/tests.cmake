@@ -1,0 +1,14 @@
+# yarx-port: the tables of conversions and refusals, the command line,
+# and real programs converted and assembled beside a peer.
+set(PORT_DIR ${CMAKE_SOURCE_DIR}/tests/port)
+
+add_test(NAME port_conversions
+         COMMAND bash ${PORT_DIR}/check_table.sh conversions ${PORT_DIR}/conversions.txt
+                 $<TARGET_FILE:yarx-port> $<TARGET_FILE:yarx>)
+add_test(NAME port_refusals
+         COMMAND bash ${PORT_DIR}/check_table.sh refusals ${PORT_DIR}/refusals.txt
+                 $<TARGET_FILE:yarx-port> $<TARGET_FILE:yarx>)
+add_test(NAME port_cli
+         COMMAND bash ${PORT_DIR}/check_cli.sh $<TARGET_FILE:yarx-port> $<TARGET_FILE:yarx>
+                 ${CMAKE_SOURCE_DIR}/tools/yarx-port/yarx-port.1)
+set_tests_properties(port_conversions PROPERTIES SKIP_RETURN_CODE 77)
