@@ -12,3 +12,7 @@ add_test(NAME port_cli
          COMMAND bash ${PORT_DIR}/check_cli.sh $<TARGET_FILE:yarx-port> $<TARGET_FILE:yarx>
                  ${CMAKE_SOURCE_DIR}/tools/yarx-port/yarx-port.1)
 set_tests_properties(port_conversions PROPERTIES SKIP_RETURN_CODE 77)
+add_test(NAME port_programs
+         COMMAND bash ${PORT_DIR}/check_programs.sh ${PORT_DIR}/programs
+                 $<TARGET_FILE:yarx-port> $<TARGET_FILE:yarx>)
+set_tests_properties(port_programs PROPERTIES SKIP_RETURN_CODE 77)

@@ -9,7 +9,7 @@
 namespace {
 
 const char* const usage_text =
-    "usage: yarx-port [-o OUT | -d OUTDIR] [--report] [--pasmo] SOURCE...\n"
+    "usage: yarx-port [-o OUT | -d OUTDIR] [--report] [--pasmo] [--alocal] SOURCE...\n"
     "Converts Z80 sources written for other assemblers into yarx sources.\n"
     "\n"
     "  -o OUT       write the converted source to OUT (one SOURCE only)\n"
@@ -17,6 +17,7 @@ const char* const usage_text =
     "               with the include lines rewritten to match\n"
     "  --report     print how often each rewrite was made\n"
     "  --pasmo      read expressions with pasmo's operator precedence\n"
+    "  --alocal     names starting with _ are local to the last other label\n"
     "  --help       show this help\n"
     "  --version    show the version\n"
     "\n"
@@ -26,7 +27,7 @@ const char* const usage_text =
 
 int usage_error(const char* message) {
     std::fprintf(stderr, "yarx-port: %s\n", message);
-    std::fputs("usage: yarx-port [-o OUT | -d OUTDIR] [--report] [--pasmo] SOURCE...\n", stderr);
+    std::fputs("usage: yarx-port [-o OUT | -d OUTDIR] [--report] [--pasmo] [--alocal] SOURCE...\n", stderr);
     return 2;
 }
 
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
             options.report = true;
         } else if (a == "--pasmo") {
             options.dialect = Dialect::pasmo;
+        } else if (a == "--alocal") {
+            options.autolocal = true;
         } else if (a == "-o" || a == "-d") {
             if (i + 1 >= argc) {
                 return usage_error(("option " + a + " needs an argument").c_str());

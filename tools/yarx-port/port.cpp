@@ -127,6 +127,11 @@ std::string Porter::sanitize(const std::string& peer) const {
     return s;
 }
 
+bool Porter::is_local(const std::string& peer) const
+{
+    return peer.size() > 1 && (peer[0] == '.' || (opt.autolocal && peer[0] == '_'));
+}
+
 void Porter::note_definition(const std::string& peer, int file, int line) {
     std::string base = sanitize(peer);
     std::string key = lower(base);
@@ -244,8 +249,8 @@ void Porter::scan_file(int index, int depth) {
         }
         if (!h.label.empty()) {
             std::string name = h.label;
-            if (name[0] == '.') {
-                name = global + name;
+            if (is_local(name)) {
+                name = global + (name[0] == '.' ? "" : ".") + name;
             } else if (h.kind != Head::equate && h.kind != Head::macro_head) {
                 global = name;
             }

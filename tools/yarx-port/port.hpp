@@ -12,6 +12,7 @@ struct PortOptions {
     std::string output_dir;  // -d: every converted file under this directory
     bool report = false;     // --report: how often each rewrite fired
     Dialect dialect = Dialect::c_like;
+    bool autolocal = false;  // --alocal: names starting with '_' are local, as in pasmo
 };
 
 // Every rewrite the converter makes, in the order --report lists them.

@@ -89,6 +89,8 @@ public:
     void refuse(const SourceFile& f, int line, const std::string& why);
 
     std::string sanitize(const std::string& peer) const;
+    // A local label (.x, or _x under --alocal): qualified by the global label.
+    bool is_local(const std::string& peer) const;
     std::string yarx_name(const std::string& peer);
     bool is_defined(const std::string& peer) const;
     bool defined_before(const std::string& peer, long seq) const;

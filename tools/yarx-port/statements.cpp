@@ -307,12 +307,12 @@ std::string Scope::resolve(Porter& p, const std::string& peer) const {
     if (std::isdigit(static_cast<unsigned char>(peer[0]))) {
         throw PortError{"no temporary label for " + peer};
     }
-    if (peer.size() > 1 && peer[0] == '.') {
+    if (p.is_local(peer)) {
         if (global.empty()) {
             throw PortError{"local label " + peer + " before any global label"};
         }
         p.fired("local-labels");
-        return p.yarx_name(global + peer);
+        return p.yarx_name(global + (peer[0] == '.' ? "" : ".") + peer);
     }
     std::string name = p.yarx_name(peer);
     if (p.is_keyword_name(peer)) {
@@ -423,7 +423,7 @@ private:
         if (!h.colon) {
             p.fired("label-colons");
         }
-        if (h.label[0] == '.') {
+        if (p.is_local(h.label)) {
             return scope.resolve(p, h.label);
         }
         scope.global = h.label;
