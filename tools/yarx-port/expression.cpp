@@ -6,14 +6,6 @@
 
 namespace {
 
-std::string lower(const std::string& s) {
-    std::string r;
-    for (char c : s) {
-        r += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return r;
-}
-
 // The canonical operator of a word or symbol, or "" if it is none.
 std::string binary_op(const PeerToken& t) {
     if (t.kind == Tok::punct) {
@@ -35,7 +27,7 @@ std::string binary_op(const PeerToken& t) {
     if (t.kind != Tok::name) {
         return "";
     }
-    std::string w = lower(t.text);
+    std::string w = lower_text(t.text);
     if (w == "mod") return "%";
     if (w == "and") return "&";
     if (w == "or") return "|";
@@ -57,7 +49,7 @@ std::string unary_op(const PeerToken& t) {
         return t.text;
     }
     if (t.kind == Tok::name) {
-        std::string w = lower(t.text);
+        std::string w = lower_text(t.text);
         if (w == "not") return "~";
         if (w == "high") return "high";
         if (w == "low") return "low";
@@ -174,7 +166,7 @@ struct Parser {
             return e;
         }
         if (k.kind == Tok::name) {
-            std::string w = lower(k.text);
+            std::string w = lower_text(k.text);
             if (w == "defined" || w == "nul") {
                 fail("the " + w + " operator");
             }

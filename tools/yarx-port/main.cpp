@@ -27,7 +27,8 @@ const char* const usage_text =
 
 int usage_error(const char* message) {
     std::fprintf(stderr, "yarx-port: %s\n", message);
-    std::fputs("usage: yarx-port [-o OUT | -d OUTDIR] [--report] [--pasmo] [--alocal] SOURCE...\n", stderr);
+    std::fputs("usage: yarx-port [-o OUT | -d OUTDIR] [--report] [--pasmo] [--alocal] SOURCE...\n",
+               stderr);
     return 2;
 }
 

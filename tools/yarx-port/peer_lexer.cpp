@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "source/lexer.hpp"
+
 namespace {
 
 bool name_start(char c) {
@@ -52,6 +54,14 @@ bool parse_digits(const std::string& digits, int base, long& value) {
 const char* const two_char_ops[] = {"<<", ">>", "<=", ">=", "==", "!=", "&&", "||", "<>"};
 
 }  // namespace
+
+std::string lower_text(const std::string& s) {
+    std::string r;
+    for (char c : s) {
+        r += static_cast<char>(lower_case(static_cast<unsigned char>(c)));
+    }
+    return r;
+}
 
 bool suffix_number(const std::string& text, long& value, char& radix) {
     if (text.size() < 2) {
@@ -108,11 +118,7 @@ LexedLine lex_line(const std::string& line) {
             // af' is a register, not the start of a string.
             if (c == '\'' && !out.tokens.empty() && out.tokens.back().kind == Tok::name &&
                 !t.spaced) {
-                std::string low;
-                for (char x : out.tokens.back().text) {
-                    low += static_cast<char>(std::tolower(static_cast<unsigned char>(x)));
-                }
-                if (low == "af") {
+                if (lower_text(out.tokens.back().text) == "af") {
                     out.tokens.back().text += '\'';
                     i++;
                     continue;
@@ -145,36 +151,24 @@ LexedLine lex_line(const std::string& line) {
             i = j;
             continue;
         }
-        // Prefixed numbers: $FF, #FF, %0101 (only where an operand starts).
-        if ((c == '$' || c == '#') && i + 1 < n &&
-            std::isxdigit(static_cast<unsigned char>(line[i + 1]))) {
-            size_t j = i + 1;
-            while (j < n && std::isalnum(static_cast<unsigned char>(line[j]))) {
-                j++;
-            }
-            t.kind = Tok::number;
-            t.text = line.substr(i, j - i);
-            t.radix = 'h';
-            t.prefix_form = true;
-            t.bad = !parse_digits(line.substr(i + 1, j - i - 1), 16, t.value);
-            out.tokens.push_back(t);
-            i = j;
-            continue;
-        }
-        // %0101 is binary where an operand starts; after an operand '%' is
-        // the remainder, unless it is written "x %01" (a blank only before).
+        // Prefixed numbers: $FF and #FF; %0101 where an operand starts (after
+        // an operand '%' is the remainder, unless written "x %01", a blank
+        // only before it).
         bool binary_position = !after_operand || (out.tokens.back().kind == Tok::name && t.spaced);
-        if (c == '%' && binary_position && i + 1 < n &&
-            (line[i + 1] == '0' || line[i + 1] == '1')) {
+        bool hex_prefix = (c == '$' || c == '#') && i + 1 < n &&
+                          std::isxdigit(static_cast<unsigned char>(line[i + 1]));
+        bool binary_prefix =
+            c == '%' && binary_position && i + 1 < n && (line[i + 1] == '0' || line[i + 1] == '1');
+        if (hex_prefix || binary_prefix) {
             size_t j = i + 1;
             while (j < n && std::isalnum(static_cast<unsigned char>(line[j]))) {
                 j++;
             }
             t.kind = Tok::number;
             t.text = line.substr(i, j - i);
-            t.radix = 'b';
+            t.radix = hex_prefix ? 'h' : 'b';
             t.prefix_form = true;
-            t.bad = !parse_digits(line.substr(i + 1, j - i - 1), 2, t.value);
+            t.bad = !parse_digits(line.substr(i + 1, j - i - 1), hex_prefix ? 16 : 2, t.value);
             out.tokens.push_back(t);
             i = j;
             continue;

@@ -32,6 +32,9 @@ struct LexedLine {
 // Splits one source line (without its newline) into tokens and comment.
 LexedLine lex_line(const std::string& line);
 
+// `s` with A-Z in lower case, by yarx's own rule for names.
+std::string lower_text(const std::string& s);
+
 // True if `text` reads as a number with a radix suffix and no prefix,
 // such as FFh or 0101b; sets `value`.
 bool suffix_number(const std::string& text, long& value, char& radix);

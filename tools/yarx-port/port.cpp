@@ -46,14 +46,6 @@ const int rewrite_count = sizeof rewrite_names / sizeof rewrite_names[0];
 
 namespace {
 
-std::string lower(const std::string& s) {
-    std::string r;
-    for (char c : s) {
-        r += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return r;
-}
-
 bool read_lines(const std::string& path, std::vector<std::string>& lines) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) {
@@ -127,14 +119,13 @@ std::string Porter::sanitize(const std::string& peer) const {
     return s;
 }
 
-bool Porter::is_local(const std::string& peer) const
-{
+bool Porter::is_local(const std::string& peer) const {
     return peer.size() > 1 && (peer[0] == '.' || (opt.autolocal && peer[0] == '_'));
 }
 
 void Porter::note_definition(const std::string& peer, int file, int line) {
     std::string base = sanitize(peer);
-    std::string key = lower(base);
+    std::string key = lower_text(base);
     auto it = defined.find(key);
     if (it == defined.end()) {
         defined[key] = {peer, file, line, sequence};
@@ -148,11 +139,11 @@ void Porter::note_definition(const std::string& peer, int file, int line) {
 }
 
 bool Porter::is_defined(const std::string& peer) const {
-    return defined.count(lower(sanitize(peer))) != 0;
+    return defined.count(lower_text(sanitize(peer))) != 0;
 }
 
 bool Porter::defined_before(const std::string& peer, long seq) const {
-    auto it = defined.find(lower(sanitize(peer)));
+    auto it = defined.find(lower_text(sanitize(peer)));
     return it != defined.end() && it->second.sequence < seq;
 }
 
@@ -166,8 +157,8 @@ std::string Porter::yarx_name(const std::string& peer) {
         fired("name-characters");
     }
     std::string name = base;
-    while (find_keyword(lower(name).c_str()) != nullptr ||
-           (name != base && defined.count(lower(name)) != 0)) {
+    while (find_keyword(lower_text(name).c_str()) != nullptr ||
+           (name != base && defined.count(lower_text(name)) != 0)) {
         name += '_';
     }
     renamed[peer] = name;
@@ -175,11 +166,11 @@ std::string Porter::yarx_name(const std::string& peer) {
 }
 
 bool Porter::is_keyword_name(const std::string& peer) const {
-    return find_keyword(lower(sanitize(peer)).c_str()) != nullptr;
+    return find_keyword(lower_text(sanitize(peer)).c_str()) != nullptr;
 }
 
 std::optional<long> Porter::value_of(const std::string& peer) {
-    auto it = equates.find(lower(peer));
+    auto it = equates.find(lower_text(peer));
     if (it == equates.end() || it->second.assignments != 1 || it->second.evaluating) {
         return std::nullopt;
     }
@@ -214,7 +205,7 @@ ExprContext Porter::context(const Scope* scope) {
         if (scope != nullptr && scope->is_temporary_reference(n)) {
             return true;
         }
-        if (scope != nullptr && scope->params.count(lower(n)) != 0) {
+        if (scope != nullptr && scope->params.count(lower_text(n)) != 0) {
             return true;
         }
         return is_defined(n);
@@ -255,12 +246,12 @@ void Porter::scan_file(int index, int depth) {
                 global = name;
             }
             if (h.kind == Head::equate) {
-                Equate& q = equates[lower(name)];
+                Equate& q = equates[lower_text(name)];
                 q.assignments++;
                 q.tokens.assign(lx.tokens.begin() + static_cast<long>(h.rest), lx.tokens.end());
             }
             if (h.kind == Head::macro_head) {
-                macros.insert(lower(name));
+                macros.insert(lower_text(name));
             }
             note_definition(name, index, static_cast<int>(ln));
         }

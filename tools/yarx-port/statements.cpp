@@ -13,20 +13,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lower(const std::string& s) {
-    std::string r;
-    for (char c : s) {
-        r += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return r;
-}
-
 // A directive name without its leading '.'.
 std::string word_of(const PeerToken& t) {
     if (t.kind != Tok::name) {
         return t.kind == Tok::punct ? t.text : "";
     }
-    std::string w = lower(t.text);
+    std::string w = lower_text(t.text);
     if (w.size() > 1 && w[0] == '.') {
         w.erase(0, 1);
     }
@@ -79,7 +71,7 @@ struct Half {
 };
 
 std::optional<Half> index_half(const std::string& name) {
-    std::string w = lower(name);
+    std::string w = lower_text(name);
     if (w == "ixh" || w == "xh" || w == "hx") return Half{0xDD, 4};
     if (w == "ixl" || w == "xl" || w == "lx") return Half{0xDD, 5};
     if (w == "iyh" || w == "yh" || w == "hy") return Half{0xFD, 4};
@@ -89,7 +81,7 @@ std::optional<Half> index_half(const std::string& name) {
 
 int plain_register(const std::string& name) {
     static const char* const regs[] = {"b", "c", "d", "e", "h", "l", "", "a"};
-    std::string w = lower(name);
+    std::string w = lower_text(name);
     for (int i = 0; i < 8; i++) {
         if (i != 6 && w == regs[i]) {
             return i;
@@ -277,7 +269,7 @@ std::string temporary_name(int file, int line, int number) {
 
 std::string Scope::resolve(Porter& p, const std::string& peer) const {
     if (in_macro) {
-        std::string low = lower(peer);
+        std::string low = lower_text(peer);
         if (locals.count(low) != 0) {
             return "?" + p.sanitize(peer);
         }
@@ -351,30 +343,31 @@ private:
 
     ExprContext cx() { return p.context(&scope); }
 
-    std::string expr(const std::vector<PeerToken>& t, size_t b, size_t e) {
+    // Tokens [b, e) as one whole expression, parsed in context c.
+    ExprPtr whole_expression(const std::vector<PeerToken>& t, size_t b, size_t e,
+                             const ExprContext& c) {
         if (b >= e) {
             throw PortError{"expression expected"};
         }
         size_t pos = b;
-        ExprContext c = cx();
         ExprPtr x = parse_expression(t, pos, e, c);
         if (pos != e) {
             throw PortError{"unexpected '" + t[pos].text + "' in an expression"};
         }
-        return to_yarx(*x, c);
+        return x;
+    }
+
+    std::string expr(const std::vector<PeerToken>& t, size_t b, size_t e) {
+        ExprContext c = cx();
+        return to_yarx(*whole_expression(t, b, e, c), c);
     }
 
     std::optional<long> value(const std::vector<PeerToken>& t, size_t b, size_t e) {
         if (b >= e) {
             return std::nullopt;
         }
-        size_t pos = b;
         ExprContext c = cx();
-        ExprPtr x = parse_expression(t, pos, e, c);
-        if (pos != e) {
-            throw PortError{"unexpected '" + t[pos].text + "' in an expression"};
-        }
-        return evaluate(*x, c);
+        return evaluate(*whole_expression(t, b, e, c), c);
     }
 
     void refuse(int ln, const std::string& why) {
@@ -388,14 +381,14 @@ private:
         if (b >= e) {
             throw PortError{"operand expected"};
         }
-        if (e == b + 1 && t[b].kind == Tok::name && registers.count(lower(t[b].text)) != 0) {
-            return lower(t[b].text);
+        if (e == b + 1 && t[b].kind == Tok::name && registers.count(lower_text(t[b].text)) != 0) {
+            return lower_text(t[b].text);
         }
         if (t[b].kind == Tok::punct && t[b].text == "(" && closing(t, b, e) == e - 1) {
             size_t ib = b + 1;
             size_t ie = e - 1;
             if (ib < ie && t[ib].kind == Tok::name) {
-                std::string r = lower(t[ib].text);
+                std::string r = lower_text(t[ib].text);
                 if (ie == ib + 1 && (r == "hl" || r == "bc" || r == "de" || r == "sp" || r == "c" ||
                                      r == "ix" || r == "iy")) {
                     return "(" + r + ")";
@@ -473,7 +466,7 @@ private:
         std::string comment = lx.comment;
         if (scope.in_macro && !comment.empty()) {
             // In a macro body the word endm ends the body, even in a comment.
-            std::string low = lower(comment);
+            std::string low = lower_text(comment);
             for (size_t at = low.find("endm"); at != std::string::npos;
                  at = low.find("endm", at + 1)) {
                 bool before = at > 0 && (std::isalnum(static_cast<unsigned char>(low[at - 1])) ||
@@ -516,7 +509,7 @@ private:
             return 0;
         }
         std::string label = label_for(h, ln);
-        if (!label.empty() && scope.in_macro && scope.locals.count(lower(h.label)) == 0) {
+        if (!label.empty() && scope.in_macro && scope.locals.count(lower_text(h.label)) == 0) {
             throw PortError{"a label inside a macro body that is not LOCAL"};
         }
         if (h.kind == Head::none) {
@@ -575,7 +568,7 @@ private:
             p.fired("equ-colons");
         }
         std::string w = word_of(t[h.op]);
-        auto it = p.equates.find(lower(h.label));
+        auto it = p.equates.find(lower_text(h.label));
         bool many = it != p.equates.end() && it->second.assignments > 1;
         std::string kind = w == "defl" || many ? "defl" : "equ";
         if (w != kind || t[h.op].text[0] == '.') {
@@ -640,6 +633,21 @@ private:
         if (end < 0) {
             throw PortError{"macro without endm"};
         }
+        Scope outer = scope;
+        try {
+            return macro_body(h, comment, ln, end, depth);
+        } catch (const PortError& err) {
+            scope = outer;
+            // A macro that cannot be defined stays whole, as ;PORT: lines.
+            refuse(ln, err.message);
+            for (int k = ln + 1; k <= end; k++) {
+                out.push_back(";PORT: " + f.lines[static_cast<size_t>(k)]);
+            }
+            return end - ln;
+        }
+    }
+
+    int macro_body(const Head& h, const std::string& comment, int ln, int end, int depth) {
         if (h.label.empty()) {
             throw PortError{"macro without a name"};
         }
@@ -652,7 +660,7 @@ private:
             if (prm.empty()) {
                 throw PortError{"a macro parameter that is not a plain name"};
             }
-            scope.params.insert(lower(prm));
+            scope.params.insert(lower_text(prm));
             params.push_back(p.yarx_name(prm));
         }
         // LOCAL names become '?' parameters, which yarx invents per call.
@@ -661,7 +669,7 @@ private:
             if (lx.tokens.empty() || word_of(lx.tokens[0]) != "local") continue;
             for (size_t i = 1; i < lx.tokens.size(); i++) {
                 if (lx.tokens[i].kind == Tok::name) {
-                    scope.locals.insert(lower(lx.tokens[i].text));
+                    scope.locals.insert(lower_text(lx.tokens[i].text));
                     params.push_back("?" + p.sanitize(lx.tokens[i].text));
                 }
             }
@@ -670,6 +678,7 @@ private:
             scope = saved;
             throw PortError{"more than 25 macro parameters"};
         }
+
         std::string list;
         for (const std::string& s : params) {
             list += (list.empty() ? "" : ",") + s;
@@ -712,7 +721,7 @@ private:
         if (op.kind != Tok::name) {
             throw PortError{"statement expected, not '" + op.text + "'"};
         }
-        if (p.macros.count(lower(op.text)) != 0) {
+        if (p.macros.count(lower_text(op.text)) != 0) {
             std::vector<std::string> args;
             for (auto [ab, ae] : split_commas(t, b + 1, e)) {
                 args.push_back(macro_arg(t, ab, ae));
@@ -1043,7 +1052,7 @@ private:
         } else if (alu.count(mnem) != 0 && !parts.empty() && parts.size() <= 2) {
             auto last = parts.back();
             bool with_a = parts.size() == 1 || (parts[0].second == parts[0].first + 1 &&
-                                                lower(t[parts[0].first].text) == "a");
+                                                lower_text(t[parts[0].first].text) == "a");
             int r = reg_of(last.first, last.second, prefix);
             if (with_a && r >= 0) bytes.push_back(hex_byte(0x80 + alu.at(mnem) * 8 + r));
         }
