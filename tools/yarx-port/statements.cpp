@@ -179,7 +179,7 @@ Head split_head(const LexedLine& lx) {
     auto punct = [&](size_t k, const char* s) {
         return k < t.size() && t[k].kind == Tok::punct && t[k].text == s;
     };
-    if (t[0].kind == Tok::number && t[0].radix == 'd' && punct(1, ":")) {
+    if (t[0].kind == Tok::number && t[0].radix == 'd' && t[0].value < 1000000 && punct(1, ":")) {
         h.temporary = static_cast<int>(t[0].value);
         i = 2;
     } else if (t[0].kind == Tok::name && punct(1, ":")) {
@@ -246,7 +246,8 @@ bool Scope::is_temporary_reference(const std::string& n) const {
         return false;
     }
     std::string digits = n.substr(0, n.size() - 1);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), ::isdigit)) {
+    if (digits.empty() || digits.size() > 6 ||
+        !std::all_of(digits.begin(), digits.end(), ::isdigit)) {
         return false;
     }
     int number = std::stoi(digits);
@@ -946,7 +947,7 @@ private:
 
     int repeat(const std::string& label, const std::vector<PeerToken>& t, size_t b, size_t e,
                const std::string& comment, int ln, int to, int depth) {
-        int end = block_end(ln + 1, to, {"rept", "dup"}, {"endr", "edup", "endm"});
+        int end = block_end(ln + 1, to, {"rept", "dup", "macro"}, {"endr", "edup", "endm"});
         if (end < 0) throw PortError{"rept without endr"};
         // A block that cannot be written out stays whole, as ;PORT: lines.
         auto refuse_block = [&](const std::string& why) {
