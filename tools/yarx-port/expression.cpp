@@ -362,10 +362,14 @@ Out write(const Expr& e, const ExprContext& cx) {
             return {at_least(*e.kids[0], 5, cx) + " shr 8", 5};
         }
         if (e.name == "low") {
-            if (cx.in_macro) {
-                throw PortError{"LOW inside a macro body ('and' is an instruction there)"};
+            if (cx.fired) {
+                cx.fired("high-low");
             }
-            if (cx.fired) cx.fired("high-low");
+            if (cx.in_macro) {
+                // 'and' is an instruction in a macro body; mod 256 gives the
+                // same low byte.
+                return {at_least(*e.kids[0], 5, cx) + " mod 256", 5};
+            }
             return {at_least(*e.kids[0], 2, cx) + " and 0FFh", 2};
         }
         return {constant_or_fail(e, cx, e.name), 7};
