@@ -197,6 +197,43 @@ std::optional<long> Porter::value_of(const std::string& peer) {
     return v;
 }
 
+namespace {
+
+void symbols_of(const Expr& e, std::vector<std::string>& names) {
+    if (e.kind == Expr::symbol) {
+        names.push_back(e.name);
+    }
+    for (const auto& k : e.kids) {
+        symbols_of(*k, names);
+    }
+}
+
+}  // namespace
+
+const Equate* Porter::forward_equate(const std::string& peer, long seq) {
+    auto it = equates.find(lower_text(peer));
+    if (it == equates.end() || it->second.assignments != 1 || it->second.sequence <= seq) {
+        return nullptr;
+    }
+    const Equate& q = it->second;
+    std::vector<std::string> names;
+    try {
+        size_t pos = 0;
+        ExprContext cx = context(nullptr);
+        ExprPtr e = parse_expression(q.tokens, pos, q.tokens.size(), cx);
+        symbols_of(*e, names);
+    } catch (const PortError&) {
+        return nullptr;
+    }
+    for (const std::string& n : names) {
+        auto d = defined.find(lower_text(sanitize(n)));
+        if (d != defined.end() && d->second.sequence >= q.sequence) {
+            return &q;
+        }
+    }
+    return nullptr;
+}
+
 ExprContext Porter::context(const Scope* scope) {
     ExprContext cx;
     cx.dialect = opt.dialect;
@@ -248,6 +285,7 @@ void Porter::scan_file(int index, int depth) {
             if (h.kind == Head::equate) {
                 Equate& q = equates[lower_text(name)];
                 q.assignments++;
+                q.sequence = sequence;
                 q.tokens.assign(lx.tokens.begin() + static_cast<long>(h.rest), lx.tokens.end());
             }
             if (h.kind == Head::macro_head) {

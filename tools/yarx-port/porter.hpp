@@ -43,6 +43,7 @@ struct Equate {
     bool known = false;
     bool evaluating = false;
     long value = 0;
+    long sequence = 0;  // where the peer reads it
 };
 
 struct Definition {
@@ -96,6 +97,9 @@ public:
     bool defined_before(const std::string& peer, long seq) const;
     bool is_keyword_name(const std::string& peer) const;
     std::optional<long> value_of(const std::string& peer);
+    // The equate `peer` when a use at `seq` would get a wrong value in yarx:
+    // the use comes before the equ line, whose value needs a later symbol.
+    const Equate* forward_equate(const std::string& peer, long seq);
     ExprContext context(const Scope* scope);
 
     std::map<std::string, Definition> defined;           // lower-case yarx name -> first definition

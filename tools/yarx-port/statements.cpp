@@ -307,6 +307,15 @@ std::string Scope::resolve(Porter& p, const std::string& peer) const {
         p.fired("local-labels");
         return p.yarx_name(global + (peer[0] == '.' ? "" : ".") + peer);
     }
+    // An equ used before its line whose value needs a later symbol: yarx
+    // gives such a use the value pass 1 computed without that symbol (with
+    // error R), as pasmo and z80asm do silently. Refused rather than copied.
+    long seq = p.files[file].sequence.empty() ? 0 : p.files[file].sequence[line];
+    if (p.forward_equate(peer, seq) != nullptr) {
+        throw PortError{peer +
+                        " is used before its equ, whose value needs a later symbol "
+                        "(assemblers give it a stale value here): move the equ up"};
+    }
     std::string name = p.yarx_name(peer);
     if (p.is_keyword_name(peer)) {
         p.fired("keyword-names");
