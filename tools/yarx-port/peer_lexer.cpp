@@ -85,7 +85,7 @@ bool suffix_number(const std::string& text, long& value, char& radix) {
     return true;
 }
 
-LexedLine lex_line(const std::string& line) {
+LexedLine lex_line(const std::string& line, bool escapes) {
     LexedLine out;
     size_t i = 0;
     size_t n = line.size();
@@ -128,6 +128,17 @@ LexedLine lex_line(const std::string& line) {
             std::string s;
             bool closed = false;
             while (j < n) {
+                if (escapes && line[j] == '\\' && j + 1 < n) {
+                    static const std::string from = "nrt0\\'\"abefv";
+                    static const char to[] = {'\n', '\r', '\t', '\0', '\\', '\'',
+                                              '"',  '\a', '\b', 27,   '\f', '\v'};
+                    size_t k = from.find(line[j + 1]);
+                    if (k != std::string::npos) {
+                        s += to[k];
+                        j += 2;
+                        continue;
+                    }
+                }
                 if (line[j] == c) {
                     if (j + 1 < n && line[j + 1] == c) {
                         s += c;

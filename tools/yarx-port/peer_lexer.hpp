@@ -30,7 +30,9 @@ struct LexedLine {
 };
 
 // Splits one source line (without its newline) into tokens and comment.
-LexedLine lex_line(const std::string& line);
+// With `escapes`, a backslash in a string starts a C escape (n r t 0 a b e f
+// v, a backslash or a quote after it), as z80asm and sjasmplus read them.
+LexedLine lex_line(const std::string& line, bool escapes = false);
 
 // `s` with A-Z in lower case, by yarx's own rule for names.
 std::string lower_text(const std::string& s);

@@ -260,14 +260,16 @@ ExprContext Porter::context(const Scope* scope) {
 
 // ---- the scan: every file, in the order the peer reads them ----
 
-void Porter::scan_file(int index, int depth) {
+// `global` is the global label in force, which local labels in an included
+// file belong to as they do in the including one.
+void Porter::scan_file(int index, int depth, std::string& global) {
     if (depth > 16) {
         return;
     }
-    std::string global;
     for (size_t ln = 0; ln < files[index].lines.size(); ln++) {
         files[index].sequence.push_back(++sequence);
-        LexedLine lx = lex_line(files[index].lines[ln]);
+        files[index].globals.push_back(global);
+        LexedLine lx = lex(files[index].lines[ln]);
         if (!lx.error.empty() || lx.tokens.empty()) {
             continue;
         }
@@ -312,7 +314,7 @@ void Porter::scan_file(int index, int depth) {
             files[index].includes[static_cast<int>(ln)] = child;
             if (child >= 0 && !files[child].scanned) {
                 files[child].scanned = true;
-                scan_file(child, depth + 1);
+                scan_file(child, depth + 1, global);
             }
         }
     }
@@ -346,7 +348,8 @@ int port_sources(const std::vector<std::string>& sources, const PortOptions& opt
     for (int m : mains) {
         if (!p.files[m].scanned) {
             p.files[m].scanned = true;
-            p.scan_file(m, 0);
+            std::string global;
+            p.scan_file(m, 0, global);
         }
     }
 

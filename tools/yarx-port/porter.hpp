@@ -19,6 +19,7 @@ struct SourceFile {
     std::string main_dir;  // directory of the source that first reached it
     std::vector<std::string> lines;
     std::vector<long> sequence;                    // each line's place in the peer's reading order
+    std::vector<std::string> globals;              // the global label in force at each line
     std::map<int, int> includes;                   // line -> file index (-1: not found)
     std::vector<std::pair<int, int>> temporaries;  // (line, number) of 1: labels
     bool scanned = false;
@@ -81,12 +82,16 @@ public:
     int status = 0;
 
     int load(const std::string& path, const std::string& main_dir);
-    void scan_file(int index, int depth);
+    void scan_file(int index, int depth, std::string& global);
     std::vector<std::string> convert_file(int index);
     std::string output_path(int index) const;
     std::string include_name(int from, int target) const;
 
     void fired(const char* rewrite);
+    // One line as tokens, with C escapes in strings unless the peer is pasmo.
+    LexedLine lex(const std::string& line) const {
+        return lex_line(line, opt.dialect == Dialect::c_like);
+    }
     void refuse(const SourceFile& f, int line, const std::string& why);
 
     std::string sanitize(const std::string& peer) const;

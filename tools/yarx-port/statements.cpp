@@ -438,7 +438,7 @@ private:
                   const std::set<std::string>& close) {
         int depth = 1;
         for (int ln = from; ln < to; ln++) {
-            LexedLine lx = lex_line(f.lines[static_cast<size_t>(ln)]);
+            LexedLine lx = p.lex(f.lines[static_cast<size_t>(ln)]);
             if (!lx.error.empty() || lx.tokens.empty()) continue;
             Head h = split_head(lx);
             if (h.kind == Head::none) continue;
@@ -456,6 +456,9 @@ private:
     void convert_range(int from, int to, int depth) {
         for (int ln = from; ln < to; ln++) {
             scope.line = ln;
+            if (!scope.in_macro && static_cast<size_t>(ln) < f.globals.size()) {
+                scope.global = f.globals[static_cast<size_t>(ln)];
+            }
             int skip = 0;
             try {
                 skip = convert_line(ln, to, depth);
@@ -469,7 +472,7 @@ private:
     // Converts line ln; returns how many further lines it consumed.
     int convert_line(int ln, int to, int depth) {
         const std::string& text = f.lines[static_cast<size_t>(ln)];
-        LexedLine lx = lex_line(text);
+        LexedLine lx = p.lex(text);
         if (!lx.error.empty()) {
             throw PortError{lx.error};
         }
@@ -675,7 +678,7 @@ private:
         }
         // LOCAL names become '?' parameters, which yarx invents per call.
         for (int k = ln + 1; k < end; k++) {
-            LexedLine lx = lex_line(f.lines[static_cast<size_t>(k)]);
+            LexedLine lx = p.lex(f.lines[static_cast<size_t>(k)]);
             if (lx.tokens.empty() || word_of(lx.tokens[0]) != "local") continue;
             for (size_t i = 1; i < lx.tokens.size(); i++) {
                 if (lx.tokens[i].kind == Tok::name) {
@@ -702,7 +705,7 @@ private:
         out.push_back(head);
         convert_range(ln + 1, end, depth + 1);
         scope = saved;
-        LexedLine endl = lex_line(f.lines[static_cast<size_t>(end)]);
+        LexedLine endl = p.lex(f.lines[static_cast<size_t>(end)]);
         out.push_back(layout("", "endm", "", endl.comment));
         return end - ln;
     }
@@ -773,10 +776,29 @@ private:
                         p.fired("data-bytes");  // "" gives no byte in the peers
                         continue;
                     }
-                    for (size_t at = 0; at < s.size(); at += 120) {
-                        std::string piece = s.substr(at, 120);
-                        items.push_back(quote_string(piece, t[ib].quote));
+                    // Printable runs stay strings (at most 120 characters a
+                    // piece); other characters are written as their codes.
+                    std::string run;
+                    auto flush = [&] {
+                        if (!run.empty()) {
+                            items.push_back(quote_string(run, t[ib].quote));
+                        }
+                        run.clear();
+                    };
+                    for (char ch : s) {
+                        auto u = static_cast<unsigned char>(ch);
+                        if (u < 32 || u >= 127) {
+                            flush();
+                            items.push_back(hex_byte(u));
+                            p.fired("characters");
+                            continue;
+                        }
+                        run += ch;
+                        if (run.size() == 120) {
+                            flush();
+                        }
                     }
+                    flush();
                     continue;
                 }
                 items.push_back(expr(t, ib, ie));
@@ -977,7 +999,7 @@ private:
             return refuse_block("rept needs a count known before assembly");
         }
         for (int k = ln + 1; k < end; k++) {
-            LexedLine lx = lex_line(f.lines[static_cast<size_t>(k)]);
+            LexedLine lx = p.lex(f.lines[static_cast<size_t>(k)]);
             if (lx.tokens.empty()) continue;
             Head h = split_head(lx);
             if (!h.label.empty() || h.temporary >= 0) {
