@@ -37,6 +37,13 @@ if [[ -n $pasmo ]]; then
     pasmo -I ../lib --bin main.asm "$work/peer.bin" >/dev/null 2>&1 || fail "pasmo"
     cmp -s "$work/peer.bin" "$work/out/src/main.bin" || fail "images differ"
 fi
+# -I: an include file found in a search directory.
+mkdir -p "$work/inc" "$work/q"
+printf 'seven:\tequ 7\n' >"$work/inc/defs.asm"
+printf '\tinclude "defs.asm"\n\tld a,seven\n' >"$work/q/main.asm"
+(cd "$work/q" && "$port" -I "$work/inc" -d "$work/qout" main.asm) || fail "-I: status $?"
+[[ -n $(find "$work/qout" -name defs.asm) ]] || fail "-I: the include file was not converted"
+(cd "$work/q" && "$port" main.asm >/dev/null 2>&1); [[ $? == 1 ]] || fail "without -I: status 1"
 # -o writes one file; the report then goes to standard output.
 "$port" --report -o "$work/one.z" main.asm >"$work/stdout" || fail "-o: status $?"
 grep -q $'^\tinclude\t../lib/util.asm$' "$work/one.z" || fail "-o include line"

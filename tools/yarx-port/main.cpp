@@ -9,13 +9,14 @@
 namespace {
 
 const char* const usage_text =
-    "usage: yarx-port [-o OUT | -d OUTDIR] [--report] [--pasmo] [--alocal] SOURCE...\n"
+    "usage: yarx-port [-o OUT | -d OUTDIR] [--report] [--pasmo] [--alocal] [-I DIR] SOURCE...\n"
     "Converts Z80 sources written for other assemblers into yarx sources.\n"
     "\n"
     "  -o OUT       write the converted source to OUT (one SOURCE only)\n"
     "  -d OUTDIR    write every source and the files it includes under OUTDIR,\n"
     "               with the include lines rewritten to match\n"
     "  --report     print how often each rewrite was made\n"
+    "  -I DIR       look for include files in DIR too\n"
     "  --pasmo      read expressions with pasmo's operator precedence\n"
     "  --alocal     names starting with _ are local to the last other label\n"
     "  --help       show this help\n"
@@ -27,8 +28,10 @@ const char* const usage_text =
 
 int usage_error(const char* message) {
     std::fprintf(stderr, "yarx-port: %s\n", message);
-    std::fputs("usage: yarx-port [-o OUT | -d OUTDIR] [--report] [--pasmo] [--alocal] SOURCE...\n",
-               stderr);
+    std::fputs(
+        "usage: yarx-port [-o OUT | -d OUTDIR] [--report] [--pasmo] [--alocal] [-I DIR] "
+        "SOURCE...\n",
+        stderr);
     return 2;
 }
 
@@ -53,6 +56,13 @@ int main(int argc, char** argv) {
             options.dialect = Dialect::pasmo;
         } else if (a == "--alocal") {
             options.autolocal = true;
+        } else if (a == "-I") {
+            if (i + 1 >= argc) {
+                return usage_error("option -I needs an argument");
+            }
+            options.include_dirs.push_back(argv[++i]);
+        } else if (a.size() > 2 && a.rfind("-I", 0) == 0) {
+            options.include_dirs.push_back(a.substr(2));
         } else if (a == "-o" || a == "-d") {
             if (i + 1 >= argc) {
                 return usage_error(("option " + a + " needs an argument").c_str());

@@ -304,11 +304,17 @@ void Porter::scan_file(int index, int depth, std::string& global) {
                 }
             }
             // From the including file's directory (sjasmplus, GNU as); failing
-            // that, from the main source's, where pasmo and z80asm look.
+            // that, from the main source's, where pasmo and z80asm look, and
+            // then from the -I directories.
             std::string target = (fs::path(files[index].path).parent_path() / name).string();
             std::error_code ec;
-            if (!fs::exists(target, ec) && fs::exists(fs::path(files[index].main_dir) / name, ec)) {
-                target = (fs::path(files[index].main_dir) / name).string();
+            std::vector<fs::path> search = {files[index].main_dir};
+            search.insert(search.end(), opt.include_dirs.begin(), opt.include_dirs.end());
+            for (const fs::path& dir : search) {
+                if (fs::exists(target, ec)) {
+                    break;
+                }
+                target = (dir / name).string();
             }
             int child = load(target, files[index].main_dir);
             files[index].includes[static_cast<int>(ln)] = child;

@@ -12,6 +12,7 @@ struct PortOptions {
     std::string output_dir;  // -d: every converted file under this directory
     bool report = false;     // --report: how often each rewrite fired
     Dialect dialect = Dialect::c_like;
+    std::vector<std::string> include_dirs;  // -I: where include files are looked for too
     bool autolocal = false;  // --alocal: names starting with '_' are local, as in pasmo
 };
 

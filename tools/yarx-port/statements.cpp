@@ -272,7 +272,7 @@ std::string Scope::resolve(Porter& p, const std::string& peer) const {
     if (in_macro) {
         std::string low = lower_text(peer);
         if (locals.count(low) != 0) {
-            return "?" + p.sanitize(peer);
+            return "?" + p.sanitize(low[0] == '.' ? peer.substr(1) : peer);
         }
         if (params.count(low) != 0) {
             return p.yarx_name(peer);
@@ -687,6 +687,15 @@ private:
                 }
             }
         }
+        // So do .x labels of the body (z80asm's labels local to a macro).
+        for (int k = ln + 1; k <= end; k++) {
+            LexedLine lx = p.lex(f.lines[static_cast<size_t>(k)]);
+            Head bh = split_head(lx);
+            if (bh.label.size() > 1 && bh.label[0] == '.' &&
+                scope.locals.insert(lower_text(bh.label)).second) {
+                params.push_back("?" + p.sanitize(bh.label.substr(1)));
+            }
+        }
         if (params.size() > 25) {
             scope = saved;
             throw PortError{"more than 25 macro parameters"};
@@ -704,8 +713,13 @@ private:
         if (!comment.empty()) head += "\t" + comment;
         out.push_back(head);
         convert_range(ln + 1, end, depth + 1);
-        scope = saved;
         LexedLine endl = p.lex(f.lines[static_cast<size_t>(end)]);
+        Head eh = split_head(endl);
+        if (!eh.label.empty()) {
+            // A label on the endm line stands at the end of the body.
+            out.push_back(layout(scope.resolve(p, eh.label), "", "", ""));
+        }
+        scope = saved;
         out.push_back(layout("", "endm", "", endl.comment));
         return end - ln;
     }
