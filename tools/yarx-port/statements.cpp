@@ -793,9 +793,10 @@ private:
                     // Printable runs stay strings (at most 120 characters a
                     // piece); other characters are written as their codes.
                     std::string run;
+                    char quote = t[ib].quote;
                     auto flush = [&] {
                         if (!run.empty()) {
-                            items.push_back(quote_string(run, t[ib].quote));
+                            items.push_back(quote_string(run, quote));
                         }
                         run.clear();
                     };
