@@ -55,6 +55,14 @@ grep -q 'numbers$' "$work/err" || fail "stdout: report not on stderr"
 # The output never overwrites a source.
 "$port" -o main.asm main.asm 2>/dev/null; [[ $? == 1 ]] || fail "-o onto the source"
 grep -q 'org \$8000' main.asm || fail "the source was overwritten"
+# Nor an included file: -d onto the tree itself, and -o onto an include.
+(cd "$work/p" && "$port" -d . src/main.asm 2>/dev/null); [[ $? == 1 ]] || fail "-d onto the sources"
+"$port" -o ../lib/util.asm main.asm 2>/dev/null; [[ $? == 1 ]] || fail "-o onto an include file"
+grep -q 'include "more.asm"' ../lib/util.asm || fail "an include file was overwritten"
+# A failed write to standard output is an error.
+if [[ -w /dev/full ]]; then
+    "$port" main.asm >/dev/full 2>/dev/null; [[ $? == 1 ]] || fail "write to /dev/full: status 1"
+fi
 
 # The manual page: clean under groff and mandoc.
 if command -v groff >/dev/null; then

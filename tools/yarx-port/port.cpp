@@ -339,6 +339,34 @@ std::string Porter::output_path(int index) const {
     return (fs::path(opt.output_dir) / rel).string();
 }
 
+namespace {
+
+bool write_text(const std::string& path, const std::string& text) {
+    std::ofstream o(path, std::ios::binary);
+    o << text;
+    o.close();
+    if (!o) {
+        std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Porter::is_input(const std::string& path) const {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        return false;
+    }
+    for (const SourceFile& f : files) {
+        if (fs::equivalent(path, f.absolute, ec)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int port_sources(const std::vector<std::string>& sources, const PortOptions& options) {
     Porter p(options);
     std::vector<int> mains;
@@ -375,52 +403,49 @@ int port_sources(const std::vector<std::string>& sources, const PortOptions& opt
         }
         p.root = root.string();
     }
-    std::ostringstream joined;
-    for (int index : order) {
-        std::vector<std::string> out = p.convert_file(index);
-        if (options.output_dir.empty()) {
-            for (const std::string& l : out) {
-                joined << l << '\n';
-            }
-            continue;
+    // Every output is checked before anything is written: none may be one
+    // of the files read.
+    std::vector<std::string> outputs;
+    if (!options.output_dir.empty()) {
+        for (int index : order) {
+            outputs.push_back(p.output_path(index));
         }
-        std::string path = p.output_path(index);
-        std::error_code ec;
-        fs::create_directories(fs::path(path).parent_path(), ec);
-        if (fs::exists(path) && fs::equivalent(path, p.files[index].path, ec)) {
-            std::fprintf(stderr, "%s: refusing to overwrite the source\n", path.c_str());
+    } else if (!options.output.empty()) {
+        outputs.push_back(options.output);
+    }
+    for (const std::string& path : outputs) {
+        if (p.is_input(path)) {
+            std::fprintf(stderr, "%s: refusing to overwrite a source\n", path.c_str());
             return 1;
         }
-        std::ofstream o(path, std::ios::binary);
+    }
+    std::ostringstream joined;
+    for (size_t k = 0; k < order.size(); k++) {
+        std::vector<std::string> out = p.convert_file(order[k]);
+        std::ostringstream text;
         for (const std::string& l : out) {
-            o << l << '\n';
+            text << l << '\n';
         }
-        o.close();
-        if (!o) {
-            std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
+        if (options.output_dir.empty()) {
+            joined << text.str();
+            continue;
+        }
+        std::error_code ec;
+        fs::create_directories(fs::path(outputs[k]).parent_path(), ec);
+        if (!write_text(outputs[k], text.str())) {
             return 1;
         }
     }
     bool to_stdout = options.output_dir.empty() && options.output.empty();
-    if (options.output_dir.empty()) {
-        if (to_stdout) {
-            std::cout << joined.str();
-            std::cout.flush();
-        } else {
-            std::error_code ec;
-            if (fs::exists(options.output) && fs::equivalent(options.output, sources[0], ec)) {
-                std::fprintf(stderr, "%s: refusing to overwrite the source\n",
-                             options.output.c_str());
-                return 1;
-            }
-            std::ofstream o(options.output, std::ios::binary);
-            o << joined.str();
-            o.close();
-            if (!o) {
-                std::fprintf(stderr, "%s: cannot write the file\n", options.output.c_str());
-                return 1;
-            }
+    if (to_stdout) {
+        std::cout << joined.str();
+        std::cout.flush();
+        if (!std::cout) {
+            std::fputs("yarx-port: cannot write to standard output\n", stderr);
+            return 1;
         }
+    } else if (options.output_dir.empty() && !write_text(options.output, joined.str())) {
+        return 1;
     }
     if (options.report) {
         std::FILE* r = to_stdout ? stderr : stdout;

@@ -85,6 +85,7 @@ public:
     void scan_file(int index, int depth, std::string& global);
     std::vector<std::string> convert_file(int index);
     std::string output_path(int index) const;
+    bool is_input(const std::string& path) const;  // one of the files read
     std::string include_name(int from, int target) const;
 
     void fired(const char* rewrite);
