@@ -147,14 +147,14 @@ bool Porter::defined_before(const std::string& peer, long seq) const {
     return it != defined.end() && it->second.sequence < seq;
 }
 
-std::string Porter::yarx_name(const std::string& peer) {
+std::string Porter::yarx_name(const std::string& peer, bool qualified) {
+    std::string base = sanitize(peer);
+    if (base != peer && !qualified) {
+        fired("name-characters");
+    }
     auto it = renamed.find(peer);
     if (it != renamed.end()) {
         return it->second;
-    }
-    std::string base = sanitize(peer);
-    if (base != peer) {
-        fired("name-characters");
     }
     std::string name = base;
     while (find_keyword(lower_text(name).c_str()) != nullptr ||

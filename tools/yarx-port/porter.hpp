@@ -98,7 +98,9 @@ public:
     std::string sanitize(const std::string& peer) const;
     // A local label (.x, or _x under --alocal): qualified by the global label.
     bool is_local(const std::string& peer) const;
-    std::string yarx_name(const std::string& peer);
+    // The yarx name of `peer`; `qualified`: a local label already joined to
+    // its global label by a '.', which is no character of the source.
+    std::string yarx_name(const std::string& peer, bool qualified = false);
     bool is_defined(const std::string& peer) const;
     bool defined_before(const std::string& peer, long seq) const;
     bool is_keyword_name(const std::string& peer) const;

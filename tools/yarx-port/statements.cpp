@@ -305,7 +305,7 @@ std::string Scope::resolve(Porter& p, const std::string& peer) const {
             throw PortError{"local label " + peer + " before any global label"};
         }
         p.fired("local-labels");
-        return p.yarx_name(global + (peer[0] == '.' ? "" : ".") + peer);
+        return p.yarx_name(global + (peer[0] == '.' ? "" : ".") + peer, true);
     }
     // An equ used before its line whose value needs a later symbol: yarx
     // gives such a use the value pass 1 computed without that symbol (with
