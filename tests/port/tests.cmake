@@ -1,0 +1,21 @@
+# yarx-port: the tables of conversions and refusals, the command line,
+# and real programs converted and assembled beside a peer.
+set(PORT_DIR ${CMAKE_SOURCE_DIR}/tests/port)
+
+add_test(NAME port_conversions
+         COMMAND bash ${PORT_DIR}/check_table.sh conversions ${PORT_DIR}/conversions.txt
+                 $<TARGET_FILE:yarx-port> $<TARGET_FILE:yarx>)
+add_test(NAME port_refusals
+         COMMAND bash ${PORT_DIR}/check_table.sh refusals ${PORT_DIR}/refusals.txt
+                 $<TARGET_FILE:yarx-port> $<TARGET_FILE:yarx>)
+add_test(NAME port_cli
+         COMMAND bash ${PORT_DIR}/check_cli.sh $<TARGET_FILE:yarx-port> $<TARGET_FILE:yarx>
+                 ${CMAKE_SOURCE_DIR}/tools/yarx-port/yarx-port.1)
+set_tests_properties(port_conversions PROPERTIES SKIP_RETURN_CODE 77)
+add_test(NAME port_programs
+         COMMAND bash ${PORT_DIR}/check_programs.sh ${PORT_DIR}/programs
+                 $<TARGET_FILE:yarx-port> $<TARGET_FILE:yarx>)
+set_tests_properties(port_programs PROPERTIES SKIP_RETURN_CODE 77)
+# make install puts yarx-port and its manual page under the prefix.
+add_test(NAME port_install
+         COMMAND bash -c "dir=$(mktemp -d) && trap 'rm -rf $dir' EXIT && cmake --install ${CMAKE_BINARY_DIR} --prefix $dir >/dev/null && test -x $dir/bin/yarx-port && test -f $dir/share/man/man1/yarx-port.1 && $dir/bin/yarx-port --version")

@@ -1,0 +1,417 @@
+// Peer expressions: precedence tables, evaluation, yarx output.
+#include "expression.hpp"
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+// The canonical operator of a word or symbol, or "" if it is none.
+std::string binary_op(const PeerToken& t) {
+    if (t.kind == Tok::punct) {
+        static const char* const ops[] = {"+", "-", "*",  "/",  "%",  "&",  "|",  "^",  "<<", ">>",
+                                          "<", ">", "<=", ">=", "==", "!=", "&&", "||", "=",  "<>"};
+        for (const char* op : ops) {
+            if (t.text == op) {
+                if (t.text == "=") {
+                    return "==";
+                }
+                if (t.text == "<>") {
+                    return "!=";
+                }
+                return t.text;
+            }
+        }
+        return "";
+    }
+    if (t.kind != Tok::name) {
+        return "";
+    }
+    std::string w = lower_text(t.text);
+    if (w == "mod") return "%";
+    if (w == "and") return "&";
+    if (w == "or") return "|";
+    if (w == "xor") return "^";
+    if (w == "shl") return "<<";
+    if (w == "shr") return ">>";
+    if (w == "eq") return "==";
+    if (w == "ne") return "!=";
+    if (w == "lt") return "<";
+    if (w == "le") return "<=";
+    if (w == "gt") return ">";
+    if (w == "ge") return ">=";
+    return "";
+}
+
+std::string unary_op(const PeerToken& t) {
+    if (t.kind == Tok::punct &&
+        (t.text == "-" || t.text == "+" || t.text == "~" || t.text == "!")) {
+        return t.text;
+    }
+    if (t.kind == Tok::name) {
+        std::string w = lower_text(t.text);
+        if (w == "not") return "~";
+        if (w == "high") return "high";
+        if (w == "low") return "low";
+    }
+    return "";
+}
+
+// Binding levels: a higher number binds tighter.
+int binary_level(const std::string& op, Dialect d) {
+    if (d == Dialect::pasmo) {
+        if (op == "||") return 2;
+        if (op == "&&") return 3;
+        if (op == "|" || op == "^") return 4;
+        if (op == "&") return 5;
+        if (op == "==" || op == "!=" || op == "<" || op == ">" || op == "<=" || op == ">=")
+            return 7;
+        if (op == "+" || op == "-") return 8;
+        return 9;  // * / % << >>
+    }
+    if (op == "||") return 1;
+    if (op == "&&") return 2;
+    if (op == "|") return 3;
+    if (op == "^") return 4;
+    if (op == "&") return 5;
+    if (op == "==" || op == "!=") return 6;
+    if (op == "<" || op == ">" || op == "<=" || op == ">=") return 7;
+    if (op == "<<" || op == ">>") return 8;
+    if (op == "+" || op == "-") return 9;
+    return 10;
+}
+
+int unary_level(const std::string& op, Dialect d) {
+    if (d == Dialect::pasmo) {
+        return op == "high" || op == "low" ? 1 : 6;
+    }
+    return 11;
+}
+
+struct Parser {
+    const std::vector<PeerToken>& t;
+    size_t& pos;
+    size_t end;
+    const ExprContext& cx;
+
+    [[noreturn]] void fail(const std::string& m) { throw PortError{m}; }
+
+    ExprPtr primary() {
+        if (pos >= end) {
+            fail("expression expected");
+        }
+        const PeerToken& k = t[pos];
+        std::string u = unary_op(k);
+        if (!u.empty()) {
+            int lv = unary_level(u, cx.dialect);
+            pos++;
+            auto e = std::make_unique<Expr>();
+            e->kind = Expr::unary;
+            e->name = u;
+            e->kids.push_back(parse(lv + 1 > cur_min ? lv + 1 : cur_min));
+            return e;
+        }
+        auto e = std::make_unique<Expr>();
+        if (k.kind == Tok::number) {
+            if (k.bad) {
+                fail("bad number " + k.text);
+            }
+            // 1b after a numeric temporary label 1: is a reference to it.
+            if (cx.is_symbol && (k.text.back() == 'b' || k.text.back() == 'B') &&
+                cx.is_symbol(k.text)) {
+                e->kind = Expr::symbol;
+                e->name = k.text;
+                pos++;
+                return e;
+            }
+            e->kind = Expr::number;
+            e->value = k.value;
+            e->radix = k.radix;
+            if (k.prefix_form || k.radix == 'h' || k.radix == 'b') {
+                if (cx.fired &&
+                    (k.prefix_form || !std::isdigit(static_cast<unsigned char>(k.text[0])))) {
+                    cx.fired("numbers");
+                }
+            }
+            pos++;
+            return e;
+        }
+        if (k.kind == Tok::string) {
+            if (k.text.size() != 1) {
+                fail("a string of " + std::to_string(k.text.size()) +
+                     " characters in an expression");
+            }
+            e->kind = Expr::character;
+            e->value = static_cast<unsigned char>(k.text[0]);
+            pos++;
+            return e;
+        }
+        if (k.kind == Tok::punct && k.text == "$") {
+            e->kind = Expr::dollar;
+            pos++;
+            return e;
+        }
+        if (k.kind == Tok::punct && (k.text == "(" || k.text == "[")) {
+            std::string close = k.text == "(" ? ")" : "]";
+            pos++;
+            int saved = cur_min;
+            cur_min = 0;
+            e->kind = Expr::group;
+            e->kids.push_back(parse(0));
+            cur_min = saved;
+            if (pos >= end || t[pos].text != close) {
+                fail("'" + close + "' expected");
+            }
+            pos++;
+            return e;
+        }
+        if (k.kind == Tok::name) {
+            std::string w = lower_text(k.text);
+            if (w == "defined" || w == "nul") {
+                fail("the " + w + " operator");
+            }
+            long v = 0;
+            char radix = 0;
+            // FFh is a number unless the program defines a symbol of that name.
+            if (std::isxdigit(static_cast<unsigned char>(k.text[0])) &&
+                suffix_number(k.text, v, radix) && !(cx.is_symbol && cx.is_symbol(k.text))) {
+                e->kind = Expr::number;
+                e->value = v;
+                e->radix = radix;
+                if (cx.fired) cx.fired("numbers");
+                pos++;
+                return e;
+            }
+            e->kind = Expr::symbol;
+            e->name = k.text;
+            pos++;
+            return e;
+        }
+        fail("unexpected '" + k.text + "'");
+    }
+
+    int cur_min = 0;
+
+    ExprPtr parse(int min) {
+        int saved = cur_min;
+        cur_min = min;
+        ExprPtr lhs = primary();
+        while (pos < end) {
+            std::string op = binary_op(t[pos]);
+            if (op.empty()) {
+                break;
+            }
+            int lv = binary_level(op, cx.dialect);
+            if (lv < min) {
+                break;
+            }
+            pos++;
+            auto b = std::make_unique<Expr>();
+            b->kind = Expr::binary;
+            b->name = op;
+            b->kids.push_back(std::move(lhs));
+            b->kids.push_back(parse(lv + 1));
+            lhs = std::move(b);
+        }
+        cur_min = saved;
+        return lhs;
+    }
+};
+
+long truth(bool b, Dialect d) { return b ? (d == Dialect::pasmo ? -1 : 1) : 0; }
+
+bool relational(const std::string& op) {
+    return op == "==" || op == "!=" || op == "<" || op == ">" || op == "<=" || op == ">=" ||
+           op == "&&" || op == "||" || op == "!";
+}
+
+}  // namespace
+
+ExprPtr parse_expression(const std::vector<PeerToken>& tokens, size_t& pos, size_t end,
+                         const ExprContext& cx) {
+    Parser p{tokens, pos, end, cx};
+    return p.parse(0);
+}
+
+std::optional<long> evaluate(const Expr& e, const ExprContext& cx) {
+    switch (e.kind) {
+    case Expr::number:
+    case Expr::character: return e.value;
+    case Expr::dollar: return std::nullopt;
+    case Expr::symbol: return cx.value_of ? cx.value_of(e.name) : std::nullopt;
+    case Expr::group: return evaluate(*e.kids[0], cx);
+    case Expr::unary: {
+        auto a = evaluate(*e.kids[0], cx);
+        if (!a) return std::nullopt;
+        if (e.name == "-") return -*a;
+        if (e.name == "+") return *a;
+        if (e.name == "~") return ~*a;
+        if (e.name == "!") return truth(*a == 0, cx.dialect);
+        if (e.name == "high") return (*a >> 8) & 0xFF;
+        return *a & 0xFF;  // low
+    }
+    case Expr::binary: {
+        auto a = evaluate(*e.kids[0], cx);
+        auto b = evaluate(*e.kids[1], cx);
+        if (!a || !b) return std::nullopt;
+        const std::string& op = e.name;
+        if (op == "+") return *a + *b;
+        if (op == "-") return *a - *b;
+        if (op == "*") return *a * *b;
+        if (op == "/") return *b == 0 ? std::nullopt : std::optional<long>(*a / *b);
+        if (op == "%") return *b == 0 ? std::nullopt : std::optional<long>(*a % *b);
+        if (op == "&") return *a & *b;
+        if (op == "|") return *a | *b;
+        if (op == "^") return *a ^ *b;
+        if (op == "<<") return *b < 0 || *b > 31 ? 0 : *a << *b;
+        if (op == ">>") return *b < 0 || *b > 31 ? 0 : (*a & 0xFFFF) >> *b;
+        if (op == "==") return truth((*a & 0xFFFF) == (*b & 0xFFFF), cx.dialect);
+        if (op == "!=") return truth((*a & 0xFFFF) != (*b & 0xFFFF), cx.dialect);
+        if (op == "<") return truth(*a < *b, cx.dialect);
+        if (op == ">") return truth(*a > *b, cx.dialect);
+        if (op == "<=") return truth(*a <= *b, cx.dialect);
+        if (op == ">=") return truth(*a >= *b, cx.dialect);
+        if (op == "&&") return truth(*a != 0 && *b != 0, cx.dialect);
+        return truth(*a != 0 || *b != 0, cx.dialect);
+    }
+    }
+    return std::nullopt;
+}
+
+std::string yarx_number(long value, char radix) {
+    char buf[80];
+    if (value < 0 || value > 0xFFFF) {
+        throw PortError{"the number " + std::to_string(value) + " does not fit in 16 bits"};
+    }
+    if (radix == 'h') {
+        std::snprintf(buf, sizeof buf, "%lXh", value);
+        std::string s = buf;
+        return std::isdigit(static_cast<unsigned char>(s[0])) ? s : "0" + s;
+    }
+    if (radix == 'b') {
+        std::string s;
+        for (long v = value; v > 0; v >>= 1) {
+            s.insert(s.begin(), static_cast<char>('0' + (v & 1)));
+        }
+        return (s.empty() ? "0" : s) + "b";
+    }
+    if (radix == 'o') {
+        std::snprintf(buf, sizeof buf, "%loo", value);
+        return buf;
+    }
+    return std::to_string(value);
+}
+
+namespace {
+
+// yarx levels: 1 | ^, 2 and, 3 not, 4 + -, 5 * / mod shl shr, 6 unary + -, 7 primary.
+struct Out {
+    std::string text;
+    int level;
+};
+
+Out write(const Expr& e, const ExprContext& cx);
+
+std::string at_least(const Expr& e, int level, const ExprContext& cx) {
+    Out o = write(e, cx);
+    if (o.level < level) {
+        if (cx.fired) cx.fired("precedence");
+        return "[" + o.text + "]";
+    }
+    return o.text;
+}
+
+std::string constant_or_fail(const Expr& e, const ExprContext& cx, const std::string& what) {
+    auto v = evaluate(e, cx);
+    if (!v) {
+        throw PortError{"the operator " + what + " on values not known before assembly"};
+    }
+    if (cx.fired) cx.fired("operators");
+    if (*v < 0) {
+        return "-" + yarx_number(-*v, 'd');
+    }
+    return yarx_number(*v, 'd');
+}
+
+Out write(const Expr& e, const ExprContext& cx) {
+    switch (e.kind) {
+    case Expr::number: return {yarx_number(e.value, e.radix), 7};
+    case Expr::character: {
+        char c = static_cast<char>(e.value);
+        if (e.value >= 32 && e.value < 127 && c != '\'' && c != '"') {
+            return {std::string("'") + c + "'", 7};
+        }
+        if (cx.fired) cx.fired("characters");
+        return {yarx_number(e.value, 'h'), 7};
+    }
+    case Expr::dollar: return {"$", 7};
+    case Expr::symbol: return {cx.yarx_name ? cx.yarx_name(e.name) : e.name, 7};
+    case Expr::group:
+        if (cx.fired) cx.fired("grouping");
+        return {"[" + write(*e.kids[0], cx).text + "]", 7};
+    case Expr::unary:
+        if (e.name == "-" || e.name == "+") {
+            return {e.name + at_least(*e.kids[0], 6, cx), 6};
+        }
+        if (e.name == "~") {
+            if (cx.fired) cx.fired("operators");
+            return {"not " + at_least(*e.kids[0], 3, cx), 3};
+        }
+        if (e.name == "high") {
+            if (cx.fired) cx.fired("high-low");
+            return {at_least(*e.kids[0], 5, cx) + " shr 8", 5};
+        }
+        if (e.name == "low") {
+            if (cx.fired) {
+                cx.fired("high-low");
+            }
+            if (cx.in_macro) {
+                // 'and' is an instruction in a macro body; mod 256 gives the
+                // same low byte.
+                return {at_least(*e.kids[0], 5, cx) + " mod 256", 5};
+            }
+            return {at_least(*e.kids[0], 2, cx) + " and 0FFh", 2};
+        }
+        return {constant_or_fail(e, cx, e.name), 7};
+    case Expr::binary: {
+        const std::string& op = e.name;
+        if (relational(op)) {
+            return {constant_or_fail(e, cx, op), 7};
+        }
+        int lv = 0;
+        std::string word;
+        if (op == "|" || op == "^") {
+            lv = 1;
+            word = op;
+        } else if (op == "&") {
+            if (cx.in_macro) {
+                throw PortError{"the and operator inside a macro body (an instruction there)"};
+            }
+            lv = 2;
+            word = " and ";
+        } else if (op == "+" || op == "-") {
+            lv = 4;
+            word = op;
+        } else {
+            lv = 5;
+            word = op == "%" ? " mod " : op == "<<" ? " shl " : op == ">>" ? " shr " : op;
+        }
+        if (word[0] == ' ' || op == "|" || op == "^") {
+            if (cx.fired) cx.fired("operators");
+        }
+        if (op == ">>") {
+            // yarx's shr gives 0 for a count of 0.
+            auto count = evaluate(*e.kids[1], cx);
+            if (count && *count == 0) {
+                return write(*e.kids[0], cx);
+            }
+        }
+        return {at_least(*e.kids[0], lv, cx) + word + at_least(*e.kids[1], lv + 1, cx), lv};
+    }
+    }
+    return {"", 7};
+}
+
+}  // namespace
+
+std::string to_yarx(const Expr& e, const ExprContext& cx) { return write(e, cx).text; }

@@ -1,0 +1,254 @@
+// Peer lexer: numbers in every peer form, strings, names and operators.
+#include "peer_lexer.hpp"
+
+#include <cctype>
+
+#include "source/lexer.hpp"
+
+namespace {
+
+bool name_start(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '?' ||
+           c == '@';
+}
+
+bool name_char(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '?' ||
+           c == '@' || c == '$';
+}
+
+int digit_value(char c) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'z') {
+        return c - 'a' + 10;
+    }
+    return 99;
+}
+
+// Reads `digits` in `base`; false when a digit is out of range or none given.
+bool parse_digits(const std::string& digits, int base, long& value) {
+    if (digits.empty()) {
+        return false;
+    }
+    value = 0;
+    for (char c : digits) {
+        if (c == '_') {
+            continue;
+        }
+        int d = digit_value(c);
+        if (d >= base) {
+            return false;
+        }
+        value = value * base + d;
+        if (value > 0xFFFFFFFFL) {
+            value = 0xFFFFFFFFL + 1;  // kept out of range; the converter refuses it
+        }
+    }
+    return true;
+}
+
+// The operators of two characters.
+const char* const two_char_ops[] = {"<<", ">>", "<=", ">=", "==", "!=", "&&", "||", "<>"};
+
+}  // namespace
+
+std::string lower_text(const std::string& s) {
+    std::string r;
+    for (char c : s) {
+        r += static_cast<char>(lower_case(static_cast<unsigned char>(c)));
+    }
+    return r;
+}
+
+bool suffix_number(const std::string& text, long& value, char& radix) {
+    if (text.size() < 2) {
+        return false;
+    }
+    char last = static_cast<char>(std::tolower(static_cast<unsigned char>(text.back())));
+    std::string digits = text.substr(0, text.size() - 1);
+    int base = 0;
+    switch (last) {
+    case 'h': base = 16; break;
+    case 'b': base = 2; break;
+    case 'o':
+    case 'q': base = 8; break;
+    case 'd': base = 10; break;
+    default: return false;
+    }
+    if (!parse_digits(digits, base, value)) {
+        return false;
+    }
+    radix = last == 'q' ? 'o' : last;
+    return true;
+}
+
+LexedLine lex_line(const std::string& line, bool escapes) {
+    LexedLine out;
+    size_t i = 0;
+    size_t n = line.size();
+    out.indented = n > 0 && (line[0] == ' ' || line[0] == '\t');
+    bool spaced = false;
+    while (i < n) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\f') {
+            spaced = true;
+            i++;
+            continue;
+        }
+        if (c == ';') {
+            out.comment = line.substr(i);
+            while (!out.comment.empty() &&
+                   (out.comment.back() == '\r' || out.comment.back() == ' ' ||
+                    out.comment.back() == '\t')) {
+                out.comment.pop_back();
+            }
+            break;
+        }
+        PeerToken t;
+        t.spaced = spaced;
+        spaced = false;
+        bool after_operand =
+            !out.tokens.empty() &&
+            (out.tokens.back().kind != Tok::punct || out.tokens.back().text == ")" ||
+             out.tokens.back().text == "]" || out.tokens.back().text == "$");
+        if (c == '\'' || c == '"') {
+            // af' is a register, not the start of a string.
+            if (c == '\'' && !out.tokens.empty() && out.tokens.back().kind == Tok::name &&
+                !t.spaced) {
+                if (lower_text(out.tokens.back().text) == "af") {
+                    out.tokens.back().text += '\'';
+                    i++;
+                    continue;
+                }
+            }
+            size_t j = i + 1;
+            std::string s;
+            bool closed = false;
+            while (j < n) {
+                if (escapes && line[j] == '\\' && j + 1 < n) {
+                    static const std::string from = "nrt0\\'\"abefv";
+                    static const char to[] = {'\n', '\r', '\t', '\0', '\\', '\'',
+                                              '"',  '\a', '\b', 27,   '\f', '\v'};
+                    size_t k = from.find(line[j + 1]);
+                    if (k != std::string::npos) {
+                        s += to[k];
+                        j += 2;
+                        continue;
+                    }
+                }
+                if (line[j] == c) {
+                    if (j + 1 < n && line[j + 1] == c) {
+                        s += c;
+                        j += 2;
+                        continue;
+                    }
+                    closed = true;
+                    j++;
+                    break;
+                }
+                s += line[j++];
+            }
+            if (!closed) {
+                out.error = "string not closed";
+                return out;
+            }
+            t.kind = Tok::string;
+            t.text = s;
+            t.quote = c;
+            out.tokens.push_back(t);
+            i = j;
+            continue;
+        }
+        // Prefixed numbers: $FF and #FF; %0101 where an operand starts (after
+        // an operand '%' is the remainder, unless written "x %01", a blank
+        // only before it).
+        bool binary_position = !after_operand || (out.tokens.back().kind == Tok::name && t.spaced);
+        bool hex_prefix = (c == '$' || c == '#') && i + 1 < n &&
+                          std::isxdigit(static_cast<unsigned char>(line[i + 1]));
+        bool binary_prefix =
+            c == '%' && binary_position && i + 1 < n && (line[i + 1] == '0' || line[i + 1] == '1');
+        if (hex_prefix || binary_prefix) {
+            size_t j = i + 1;
+            while (j < n && std::isalnum(static_cast<unsigned char>(line[j]))) {
+                j++;
+            }
+            t.kind = Tok::number;
+            t.text = line.substr(i, j - i);
+            t.radix = hex_prefix ? 'h' : 'b';
+            t.prefix_form = true;
+            t.bad = !parse_digits(line.substr(i + 1, j - i - 1), hex_prefix ? 16 : 2, t.value);
+            out.tokens.push_back(t);
+            i = j;
+            continue;
+        }
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            size_t j = i;
+            while (j < n && (std::isalnum(static_cast<unsigned char>(line[j])) || line[j] == '$')) {
+                j++;
+            }
+            std::string word;
+            for (size_t k = i; k < j; k++) {
+                if (line[k] != '$') {
+                    word += line[k];
+                }
+            }
+            t.kind = Tok::number;
+            t.text = line.substr(i, j - i);
+            i = j;
+            char second = word.size() > 1
+                              ? static_cast<char>(std::tolower(static_cast<unsigned char>(word[1])))
+                              : 0;
+            if (word[0] == '0' && second == 'x') {
+                t.radix = 'h';
+                t.prefix_form = true;
+                t.bad = !parse_digits(word.substr(2), 16, t.value);
+            } else if (word[0] == '0' && second == 'b' && word.size() > 2 &&
+                       parse_digits(word.substr(2), 2, t.value)) {
+                t.radix = 'b';
+                t.prefix_form = true;
+            } else if (suffix_number(word, t.value, t.radix)) {
+            } else if (parse_digits(word, 10, t.value)) {
+                t.radix = 'd';
+            } else {
+                // 1b / 1f: references to numeric temporary labels.
+                char last =
+                    static_cast<char>(std::tolower(static_cast<unsigned char>(word.back())));
+                long v = 0;
+                if ((last == 'f' || last == 'b') &&
+                    parse_digits(word.substr(0, word.size() - 1), 10, v)) {
+                    t.kind = Tok::name;
+                    t.text = word;
+                } else {
+                    t.bad = true;
+                }
+            }
+            out.tokens.push_back(t);
+            continue;
+        }
+        if (name_start(c)) {
+            size_t j = i + 1;
+            while (j < n && name_char(line[j])) {
+                j++;
+            }
+            t.kind = Tok::name;
+            t.text = line.substr(i, j - i);
+            out.tokens.push_back(t);
+            i = j;
+            continue;
+        }
+        t.kind = Tok::punct;
+        t.text = std::string(1, c);
+        for (const char* op : two_char_ops) {
+            if (i + 1 < n && line[i] == op[0] && line[i + 1] == op[1]) {
+                t.text = op;
+                break;
+            }
+        }
+        i += t.text.size();
+        out.tokens.push_back(t);
+    }
+    return out;
+}

@@ -1,0 +1,457 @@
+// yarx-port: reading the sources, the names of the program, and the files
+// written. The statements themselves are converted in statements.cpp.
+#include "port.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "porter.hpp"
+
+namespace fs = std::filesystem;
+
+const char* const rewrite_names[] = {
+    "numbers",           // $FF 0xFF #FF FFh %01 0b01 -> 0FFh 01b
+    "characters",        // character constants yarx cannot spell as a quote
+    "operators",         // & | ^ ~ << >> % ! == ... -> yarx words or values
+    "precedence",        // [ ] added to keep the peer's order of operations
+    "grouping",          // ( ) for grouping -> [ ]
+    "high-low",          // HIGH x / LOW x
+    "org",               // .org
+    "data-bytes",        // .db defm dm .byte .ascii .asciz, "" dropped
+    "data-words",        // .dw .word
+    "space",             // .ds .block, ds n,fill, align
+    "equates",           // .equ = -> equ / defl
+    "include",           // include names resolved from the including file
+    "incbin",            // binary include written as defb
+    "end",               // .end
+    "conditionals",      // if/ifdef/ifndef/else/endif with known values
+    "repeats",           // rept/dup/endr written out
+    "macros",            // macro header forms, local labels, calls
+    "label-colons",      // label without a colon
+    "equ-colons",        // name: equ -> name equ
+    "layout",            // [label:]<TAB>mnemonic<TAB>operands
+    "split-statements",  // a : b on one line
+    "local-labels",      // .x qualified by its global label
+    "temporary-labels",  // 1: with 1b / 1f
+    "keyword-names",     // names that are yarx keywords renamed
+    "name-characters",   // characters yarx names cannot hold
+    "ex-af",             // ex af,af -> ex af,af'
+    "index-halves",      // ld ixh,a ... as bytes
+    "comments",          // comments kept
+};
+const int rewrite_count = sizeof rewrite_names / sizeof rewrite_names[0];
+
+namespace {
+
+bool read_lines(const std::string& path, std::vector<std::string>& lines) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return !in.bad();
+}
+
+}  // namespace
+
+Porter::Porter(const PortOptions& options) : opt(options) {
+    for (int i = 0; i < rewrite_count; i++) {
+        counts[rewrite_names[i]] = 0;
+    }
+}
+
+void Porter::fired(const char* rewrite) { counts[rewrite]++; }
+
+void Porter::refuse(const SourceFile& f, int line, const std::string& why) {
+    std::fprintf(stderr, "%s:%d: cannot convert: %s\n", f.path.c_str(), line + 1, why.c_str());
+    status = 1;
+}
+
+int Porter::load(const std::string& path, const std::string& main_dir) {
+    std::string key = fs::weakly_canonical(fs::absolute(path)).string();
+    auto it = file_index.find(key);
+    if (it != file_index.end()) {
+        return it->second;
+    }
+    SourceFile f;
+    f.path = path;
+    f.absolute = key;
+    f.main_dir = main_dir;
+    if (!read_lines(path, f.lines)) {
+        return -1;
+    }
+    int index = static_cast<int>(files.size());
+    files.push_back(std::move(f));
+    file_index[key] = index;
+    return index;
+}
+
+// ---- names ----
+
+std::string Porter::sanitize(const std::string& peer) const {
+    std::string s;
+    for (size_t i = 0; i < peer.size(); i++) {
+        char c = peer[i];
+        if (c == '$') {
+            continue;
+        }
+        if (c == '.' || ((c == '?' || c == '@') && !s.empty())) {
+            c = '_';
+        }
+        s += c;
+    }
+    if (s.size() > 40) {
+        s.resize(40);
+    }
+    return s;
+}
+
+bool Porter::is_local(const std::string& peer) const {
+    return peer.size() > 1 && (peer[0] == '.' || (opt.autolocal && peer[0] == '_'));
+}
+
+void Porter::note_definition(const std::string& peer, int file, int line) {
+    std::string base = sanitize(peer);
+    std::string key = lower_text(base);
+    auto it = defined.find(key);
+    if (it == defined.end()) {
+        defined[key] = {peer, file, line, sequence};
+        return;
+    }
+    if (it->second.peer != peer) {
+        clashes[{file, line}] = "the names " + it->second.peer + " and " + peer +
+                                " are the same name in yarx (names differ only in case or in "
+                                "characters yarx drops)";
+    }
+}
+
+bool Porter::is_defined(const std::string& peer) const {
+    return defined.count(lower_text(sanitize(peer))) != 0;
+}
+
+bool Porter::defined_before(const std::string& peer, long seq) const {
+    auto it = defined.find(lower_text(sanitize(peer)));
+    return it != defined.end() && it->second.sequence < seq;
+}
+
+std::string Porter::yarx_name(const std::string& peer, bool qualified) {
+    std::string base = sanitize(peer);
+    if (base != peer && !qualified) {
+        fired("name-characters");
+    }
+    auto it = renamed.find(peer);
+    if (it != renamed.end()) {
+        return it->second;
+    }
+    std::string name = base;
+    while (find_keyword(lower_text(name).c_str()) != nullptr ||
+           (name != base && defined.count(lower_text(name)) != 0)) {
+        name += '_';
+    }
+    renamed[peer] = name;
+    return name;
+}
+
+bool Porter::is_keyword_name(const std::string& peer) const {
+    return find_keyword(lower_text(sanitize(peer)).c_str()) != nullptr;
+}
+
+std::optional<long> Porter::value_of(const std::string& peer) {
+    auto it = equates.find(lower_text(peer));
+    if (it == equates.end() || it->second.assignments != 1 || it->second.evaluating) {
+        return std::nullopt;
+    }
+    Equate& q = it->second;
+    if (q.known) {
+        return q.value;
+    }
+    q.evaluating = true;
+    std::optional<long> v;
+    try {
+        size_t pos = 0;
+        ExprContext cx = context(nullptr);
+        ExprPtr e = parse_expression(q.tokens, pos, q.tokens.size(), cx);
+        if (pos == q.tokens.size()) {
+            v = evaluate(*e, cx);
+        }
+    } catch (const PortError&) {
+    }
+    q.evaluating = false;
+    if (v) {
+        q.known = true;
+        q.value = *v;
+    }
+    return v;
+}
+
+namespace {
+
+void symbols_of(const Expr& e, std::vector<std::string>& names) {
+    if (e.kind == Expr::symbol) {
+        names.push_back(e.name);
+    }
+    for (const auto& k : e.kids) {
+        symbols_of(*k, names);
+    }
+}
+
+}  // namespace
+
+const Equate* Porter::forward_equate(const std::string& peer, long seq) {
+    auto it = equates.find(lower_text(peer));
+    if (it == equates.end() || it->second.assignments != 1 || it->second.sequence <= seq) {
+        return nullptr;
+    }
+    const Equate& q = it->second;
+    std::vector<std::string> names;
+    try {
+        size_t pos = 0;
+        ExprContext cx = context(nullptr);
+        ExprPtr e = parse_expression(q.tokens, pos, q.tokens.size(), cx);
+        symbols_of(*e, names);
+    } catch (const PortError&) {
+        return nullptr;
+    }
+    for (const std::string& n : names) {
+        auto d = defined.find(lower_text(sanitize(n)));
+        if (d != defined.end() && d->second.sequence >= q.sequence) {
+            return &q;
+        }
+    }
+    return nullptr;
+}
+
+ExprContext Porter::context(const Scope* scope) {
+    ExprContext cx;
+    cx.dialect = opt.dialect;
+    cx.value_of = [this](const std::string& n) { return value_of(n); };
+    cx.is_symbol = [this, scope](const std::string& n) {
+        if (scope != nullptr && scope->is_temporary_reference(n)) {
+            return true;
+        }
+        if (scope != nullptr && scope->params.count(lower_text(n)) != 0) {
+            return true;
+        }
+        return is_defined(n);
+    };
+    cx.yarx_name = [this, scope](const std::string& n) {
+        if (scope != nullptr) {
+            return scope->resolve(*this, n);
+        }
+        return yarx_name(n);
+    };
+    cx.fired = [this](const char* r) { fired(r); };
+    cx.in_macro = scope != nullptr && scope->in_macro;
+    return cx;
+}
+
+// ---- the scan: every file, in the order the peer reads them ----
+
+// `global` is the global label in force, which local labels in an included
+// file belong to as they do in the including one.
+void Porter::scan_file(int index, int depth, std::string& global) {
+    if (depth > 16) {
+        return;
+    }
+    for (size_t ln = 0; ln < files[index].lines.size(); ln++) {
+        files[index].sequence.push_back(++sequence);
+        files[index].globals.push_back(global);
+        LexedLine lx = lex(files[index].lines[ln]);
+        if (!lx.error.empty() || lx.tokens.empty()) {
+            continue;
+        }
+        Head h = split_head(lx);
+        if (h.temporary >= 0) {
+            files[index].temporaries.push_back({static_cast<int>(ln), h.temporary});
+        }
+        if (!h.label.empty()) {
+            std::string name = h.label;
+            if (is_local(name)) {
+                name = global + (name[0] == '.' ? "" : ".") + name;
+            } else if (h.kind != Head::equate && h.kind != Head::macro_head) {
+                global = name;
+            }
+            if (h.kind == Head::equate) {
+                Equate& q = equates[lower_text(name)];
+                q.assignments++;
+                q.sequence = sequence;
+                q.tokens.assign(lx.tokens.begin() + static_cast<long>(h.rest), lx.tokens.end());
+            }
+            if (h.kind == Head::macro_head) {
+                macros.insert(lower_text(name));
+            }
+            note_definition(name, index, static_cast<int>(ln));
+        }
+        if (h.kind == Head::include && h.rest < lx.tokens.size()) {
+            std::string name = lx.tokens[h.rest].text;
+            if (lx.tokens[h.rest].kind != Tok::string) {
+                name.clear();
+                for (size_t i = h.rest; i < lx.tokens.size(); i++) {
+                    name += lx.tokens[i].text;
+                }
+            }
+            // From the including file's directory (sjasmplus, GNU as); failing
+            // that, from the main source's, where pasmo and z80asm look, and
+            // then from the -I directories.
+            std::string target = (fs::path(files[index].path).parent_path() / name).string();
+            std::error_code ec;
+            std::vector<fs::path> search = {files[index].main_dir};
+            search.insert(search.end(), opt.include_dirs.begin(), opt.include_dirs.end());
+            for (const fs::path& dir : search) {
+                if (fs::exists(target, ec)) {
+                    break;
+                }
+                target = (dir / name).string();
+            }
+            int child = load(target, files[index].main_dir);
+            files[index].includes[static_cast<int>(ln)] = child;
+            if (child >= 0 && !files[child].scanned) {
+                files[child].scanned = true;
+                scan_file(child, depth + 1, global);
+            }
+        }
+    }
+}
+
+// ---- output ----
+
+std::string Porter::include_name(int from, int target) const {
+    fs::path t = files[target].absolute;
+    fs::path base = files[from].main_dir;
+    return fs::relative(t, base).generic_string();
+}
+
+std::string Porter::output_path(int index) const {
+    fs::path rel = fs::relative(files[index].absolute, root);
+    return (fs::path(opt.output_dir) / rel).string();
+}
+
+namespace {
+
+bool write_text(const std::string& path, const std::string& text) {
+    std::ofstream o(path, std::ios::binary);
+    o << text;
+    o.close();
+    if (!o) {
+        std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Porter::is_input(const std::string& path) const {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        return false;
+    }
+    for (const SourceFile& f : files) {
+        if (fs::equivalent(path, f.absolute, ec)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int port_sources(const std::vector<std::string>& sources, const PortOptions& options) {
+    Porter p(options);
+    std::vector<int> mains;
+    for (const std::string& s : sources) {
+        std::string dir = fs::weakly_canonical(fs::absolute(s)).parent_path().string();
+        int index = p.load(s, dir);
+        if (index < 0) {
+            std::fprintf(stderr, "%s: cannot read the file\n", s.c_str());
+            return 1;
+        }
+        mains.push_back(index);
+    }
+    for (int m : mains) {
+        if (!p.files[m].scanned) {
+            p.files[m].scanned = true;
+            std::string global;
+            p.scan_file(m, 0, global);
+        }
+    }
+
+    // The converted files: the sources, and with -d every file they include.
+    std::vector<int> order = mains;
+    if (!options.output_dir.empty()) {
+        order.clear();
+        for (size_t i = 0; i < p.files.size(); i++) {
+            order.push_back(static_cast<int>(i));
+        }
+        fs::path root = fs::path(p.files[0].absolute).parent_path();
+        for (const SourceFile& f : p.files) {
+            fs::path dir = fs::path(f.absolute).parent_path();
+            while (!root.empty() && fs::relative(dir, root).string().rfind("..", 0) == 0) {
+                root = root.parent_path();
+            }
+        }
+        p.root = root.string();
+    }
+    // Every output is checked before anything is written: none may be one
+    // of the files read.
+    std::vector<std::string> outputs;
+    if (!options.output_dir.empty()) {
+        for (int index : order) {
+            outputs.push_back(p.output_path(index));
+        }
+    } else if (!options.output.empty()) {
+        outputs.push_back(options.output);
+    }
+    for (const std::string& path : outputs) {
+        if (p.is_input(path)) {
+            std::fprintf(stderr, "%s: refusing to overwrite a source\n", path.c_str());
+            return 1;
+        }
+    }
+    std::ostringstream joined;
+    for (size_t k = 0; k < order.size(); k++) {
+        std::vector<std::string> out = p.convert_file(order[k]);
+        std::ostringstream text;
+        for (const std::string& l : out) {
+            text << l << '\n';
+        }
+        if (options.output_dir.empty()) {
+            joined << text.str();
+            continue;
+        }
+        std::error_code ec;
+        fs::create_directories(fs::path(outputs[k]).parent_path(), ec);
+        if (!write_text(outputs[k], text.str())) {
+            return 1;
+        }
+    }
+    bool to_stdout = options.output_dir.empty() && options.output.empty();
+    if (to_stdout) {
+        std::cout << joined.str();
+        std::cout.flush();
+        if (!std::cout) {
+            std::fputs("yarx-port: cannot write to standard output\n", stderr);
+            return 1;
+        }
+    } else if (options.output_dir.empty() && !write_text(options.output, joined.str())) {
+        return 1;
+    }
+    if (options.report) {
+        std::FILE* r = to_stdout ? stderr : stdout;
+        for (int i = 0; i < rewrite_count; i++) {
+            std::fprintf(r, "%7d  %s\n", p.counts[rewrite_names[i]], rewrite_names[i]);
+        }
+    }
+    return p.status;
+}

@@ -1,0 +1,122 @@
+// The converter's state: the files of the program, its names and values,
+// and the rewrite counts. Internal to yarx-port.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "expression.hpp"
+#include "peer_lexer.hpp"
+#include "port.hpp"
+#include "source/keywords.hpp"
+
+struct SourceFile {
+    std::string path;      // as given or as resolved from the including file
+    std::string absolute;  // normalised absolute path
+    std::string main_dir;  // directory of the source that first reached it
+    std::vector<std::string> lines;
+    std::vector<long> sequence;                    // each line's place in the peer's reading order
+    std::vector<std::string> globals;              // the global label in force at each line
+    std::map<int, int> includes;                   // line -> file index (-1: not found)
+    std::vector<std::pair<int, int>> temporaries;  // (line, number) of 1: labels
+    bool scanned = false;
+};
+
+// The start of a statement: its label and what kind of line it is.
+struct Head {
+    enum Kind { none, statement, equate, macro_head, include } kind = none;
+    std::string label;                // peer label name ("" if none)
+    bool colon = false;               // the label had a colon
+    int temporary = -1;               // a numeric temporary label N:
+    size_t op = 0;                    // index of the mnemonic or directive
+    size_t rest = 0;                  // index of the first operand token
+    std::vector<std::string> params;  // macro_head: the parameter names
+};
+
+Head split_head(const LexedLine& lx);
+
+struct Equate {
+    std::vector<PeerToken> tokens;
+    int assignments = 0;
+    bool known = false;
+    bool evaluating = false;
+    long value = 0;
+    long sequence = 0;  // where the peer reads it
+};
+
+struct Definition {
+    std::string peer;
+    int file;
+    int line;
+    long sequence;
+};
+
+class Porter;
+
+// Where a line is converted: its file, the last global label, macro state.
+struct Scope {
+    int file = 0;
+    int line = 0;
+    std::string global;
+    bool in_macro = false;
+    std::set<std::string> params;  // lower-case parameter names of the macro
+    std::set<std::string> locals;  // lower-case LOCAL names of the macro
+    const std::vector<std::pair<int, int>>* temporaries = nullptr;
+
+    bool is_temporary_reference(const std::string& n) const;
+    std::string resolve(Porter& p, const std::string& peer) const;
+};
+
+class Porter {
+public:
+    explicit Porter(const PortOptions& options);
+
+    PortOptions opt;
+    std::vector<SourceFile> files;
+    std::map<std::string, int> file_index;
+    std::map<std::string, int> counts;
+    std::string root;  // -d: the directory the output tree mirrors
+    int status = 0;
+
+    int load(const std::string& path, const std::string& main_dir);
+    void scan_file(int index, int depth, std::string& global);
+    std::vector<std::string> convert_file(int index);
+    std::string output_path(int index) const;
+    bool is_input(const std::string& path) const;  // one of the files read
+    std::string include_name(int from, int target) const;
+
+    void fired(const char* rewrite);
+    // One line as tokens, with C escapes in strings unless the peer is pasmo.
+    LexedLine lex(const std::string& line) const {
+        return lex_line(line, opt.dialect == Dialect::c_like);
+    }
+    void refuse(const SourceFile& f, int line, const std::string& why);
+
+    std::string sanitize(const std::string& peer) const;
+    // A local label (.x, or _x under --alocal): qualified by the global label.
+    bool is_local(const std::string& peer) const;
+    // The yarx name of `peer`; `qualified`: a local label already joined to
+    // its global label by a '.', which is no character of the source.
+    std::string yarx_name(const std::string& peer, bool qualified = false);
+    bool is_defined(const std::string& peer) const;
+    bool defined_before(const std::string& peer, long seq) const;
+    bool is_keyword_name(const std::string& peer) const;
+    std::optional<long> value_of(const std::string& peer);
+    // The equate `peer` when a use at `seq` would get a wrong value in yarx:
+    // the use comes before the equ line, whose value needs a later symbol.
+    const Equate* forward_equate(const std::string& peer, long seq);
+    ExprContext context(const Scope* scope);
+
+    std::map<std::string, Definition> defined;           // lower-case yarx name -> first definition
+    std::map<std::pair<int, int>, std::string> clashes;  // (file, line) -> message
+    std::map<std::string, Equate> equates;               // lower-case peer name
+    std::set<std::string> macros;                        // lower-case peer names
+    std::map<std::string, std::string> renamed;
+    long sequence = 0;
+
+private:
+    void note_definition(const std::string& peer, int file, int line);
+};
