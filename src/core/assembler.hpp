@@ -303,6 +303,9 @@ struct Assembler {
     Settings settings;
     FileNames files;
     int exit_status = 0;
+    // Run by every fatal error before it writes anything; the driver sets it
+    // to claim the output files still pending (output_files.hpp).
+    void (*fatal_hook)(Assembler&) = nullptr;
 
     int second_pass = 0;
     int32_t location_counter = 0;

@@ -5,7 +5,6 @@
 #include "output/diagnostics.hpp"
 #include "output/listing.hpp"
 #include "output/object_file.hpp"
-#include "parser/encoding.hpp"
 #include "source/reader.hpp"
 
 namespace {

@@ -51,7 +51,10 @@ void open_source(Assembler& as) {
 std::FILE* create_output(Assembler& as, const std::string& name) {
     std::FILE* file = open_output(name);
     if (file) std::setvbuf(file, nullptr, _IOFBF, output_buffer_size);
-    if (file) as.files.outputs_pending = true;
+    if (file) {
+        as.files.outputs_pending = true;
+        as.fatal_hook = [](Assembler& failed) { claim_outputs(failed, false); };
+    }
     return file;
 }
 

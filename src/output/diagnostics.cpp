@@ -3,8 +3,6 @@
 
 #include <cstdio>
 
-#include "output/output_files.hpp"
-
 namespace {
 
 constexpr const char* error_names[ERROR_CODE_COUNT] = {
@@ -89,10 +87,10 @@ void tool_message(const char* program, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", program, text.c_str());
 }
 
-// A fatal error claims the outputs as pass 2 would have, so the listing gets
-// the line read so far on a fresh file.
+// A fatal error first runs the hook, which claims the outputs as pass 2
+// would have, so the listing gets the line read so far on a fresh file.
 void fatal(Assembler& as, const char* message) {
-    claim_outputs(as, false);
+    if (as.fatal_hook) as.fatal_hook(as);
     std::FILE* out = as.listing.listing_file ? as.listing.listing_file : stdout;
     std::fprintf(out, "%s\n", line_text(as));
     std::fflush(out);
@@ -101,7 +99,7 @@ void fatal(Assembler& as, const char* message) {
 }
 
 void fatal_name(Assembler& as, const char* message, const std::string& name) {
-    claim_outputs(as, false);
+    if (as.fatal_hook) as.fatal_hook(as);
     if (as.listing.listing_file && as.listing.listing_is_file) {
         std::fprintf(as.listing.listing_file, "%s\n", line_text(as));
     }

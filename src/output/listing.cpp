@@ -106,6 +106,13 @@ bool any_line_error(const Assembler& as) {
 
 }  // namespace
 
+void emit_data(Assembler& as, std::initializer_list<int32_t> bytes) {
+    for (int32_t byte : bytes) {
+        if (as.emit_count >= emit_buffer_size) fatal(as, "emit buffer overflow");
+        as.emit_buffer[as.emit_count++] = static_cast<uint8_t>(static_cast<uint32_t>(byte));
+    }
+}
+
 void list_statement(Assembler& as, int32_t address) {
     terminate_line(as);
     if (as.second_pass) {

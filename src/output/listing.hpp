@@ -2,12 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "core/assembler.hpp"
 
 constexpr int page_length = 60;  // accounted lines on a page
 
+// Appends bytes (the low 8 bits of each) to the statement's emit buffer,
+// which list_statement lists and hands to the object writer.
+void emit_data(Assembler& as, std::initializer_list<int32_t> bytes);
 // End of a statement with an address column: lists the line in pass 2, hands
 // its bytes to the object writer, handles its errors, advances the location
 // counter by the bytes emitted and empties the line and emit buffers.

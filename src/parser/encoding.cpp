@@ -3,19 +3,13 @@
 #include "parser/encoding.hpp"
 
 #include "output/diagnostics.hpp"
+#include "output/listing.hpp"
 #include "parser/hints.hpp"
 
 namespace {
 
 uint8_t low_byte(int32_t value) { return static_cast<uint8_t>(static_cast<uint32_t>(value)); }
 uint8_t high_byte(int32_t value) { return static_cast<uint8_t>(static_cast<uint32_t>(value) >> 8); }
-
-void append(Assembler& as, std::initializer_list<int32_t> bytes) {
-    for (int32_t byte : bytes) {
-        if (as.emit_count >= emit_buffer_size) fatal(as, "emit buffer overflow");
-        as.emit_buffer[as.emit_count++] = low_byte(byte);
-    }
-}
 
 bool is_signed_byte(int32_t value) { return value >= -128 && value <= 127; }
 // An immediate byte may be written signed or unsigned.
@@ -81,11 +75,9 @@ void emit_unprefixed(Assembler& as, int32_t opcode, int32_t immediate, OperandFo
 }  // namespace
 
 void emit(Assembler& as, std::initializer_list<int32_t> bytes) {
-    append(as, bytes);
+    emit_data(as, bytes);
     if (bytes.size() > 0) check_8080(as, *bytes.begin());
 }
-
-void emit_data(Assembler& as, std::initializer_list<int32_t> bytes) { append(as, bytes); }
 
 // The prefixed forms; p is DD (ix) or FD (iy), d the displacement:
 //

@@ -17,8 +17,6 @@ enum class OperandForm { plain, no_disp, disp_byte, byte, word };
 
 // Appends an instruction's bytes (low 8 bits of each), then the 8080 check on the first.
 void emit(Assembler& as, std::initializer_list<int32_t> bytes);
-// Appends data bytes without the 8080 check.
-void emit_data(Assembler& as, std::initializer_list<int32_t> bytes);
 void emit_indexed(Assembler& as, int32_t opcode, int32_t operand, int32_t immediate,
                   OperandForm form);
 void emit_add_pair(Assembler& as, int32_t target, int32_t source);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "output/diagnostics.hpp"
+#include "output/listing.hpp"
 #include "parser/hints.hpp"
 
 namespace {
