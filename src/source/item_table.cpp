@@ -53,14 +53,27 @@ int indexed_slot(const ItemTable& table, const char* name, uint32_t hash) {
     return -1;
 }
 
+// The first empty slot at or after `slot`, going round, as the probe finds
+// it: free_skip jumps over runs of filled slots, and every slot walked is
+// pointed at the result. The table always keeps an empty slot.
+int next_empty_slot(ItemTable& table, int slot) {
+    auto& skip = table.free_skip;
+    int found = slot;
+    while (skip[found] != 0) found = (found + skip[found]) % item_table_size;
+    while (slot != found) {
+        int next = (slot + skip[slot]) % item_table_size;
+        skip[slot] = static_cast<int16_t>((found - slot + item_table_size) % item_table_size);
+        slot = next;
+    }
+    return found;
+}
+
 // The slot for a name the side index does not hold. When the index holds
 // every entry the name is in no slot, and the probe stops at the first
 // empty slot of its chain with no name to compare.
-int unindexed_slot(const ItemTable& table, const char* name) {
+int unindexed_slot(ItemTable& table, const char* name) {
     if (!table.index_valid || table.index_count != table.item_count) return probe_slot(table, name);
-    int slot = home_slot(name);
-    while (table.slots[slot].kind != 0) slot = (slot + 1) % item_table_size;
-    return slot;
+    return next_empty_slot(table, home_slot(name));
 }
 
 }  // namespace
@@ -73,6 +86,7 @@ Item& enter_item(Assembler& as, int slot, const char* name, int32_t kind) {
     Item& item = as.items.slots[slot];
     item = Item{copy.get(), 0, kind, 0, 0};
     as.items.names[slot] = std::move(copy);
+    if (as.items.index_valid) as.items.free_skip[slot] = 1;
     add_to_index(as.items, slot, name_hash(name, length));
     return item;
 }
