@@ -62,6 +62,22 @@ TEST_F(ItemTableTest, The1981stEntryIsFatal) {
     std::fclose(as->listing.listing_file);
 }
 
+// A new name takes the first empty slot from its home slot on, going round,
+// up to a full table: homes crowd into a run that wraps past the last slot.
+TEST_F(ItemTableTest, NewNamesTakeTheFirstEmptySlotFromTheirHome) {
+    std::vector<bool> filled(item_table_size);
+    char name[16];
+    for (int i = 0; i < max_items; ++i) {
+        std::snprintf(name, sizeof name, "s%d", i);
+        int expected = home_slot(name);
+        while (filled[expected]) expected = (expected + 1) % item_table_size;
+        filled[expected] = true;
+        look(name);
+        ASSERT_EQ(as->token_value.item - as->items.slots.data(), expected) << name;
+    }
+    EXPECT_TRUE(filled[0] && filled[item_table_size - 1]);
+}
+
 // The side index must land every name where the byte-sum probe puts it,
 // with it and without it: the symbol file's record order depends on it.
 TEST_F(ItemTableTest, SideIndexAgreesWithTheProbe) {
