@@ -1,6 +1,7 @@
 // The item table: 2000 symbol slots with open addressing, and lookup.
 #include "source/item_table.hpp"
 
+#include <bit>
 #include <cstring>
 
 #include "output/diagnostics.hpp"
@@ -124,6 +125,20 @@ int alu_operator(const Assembler& as, const Item& item) {
     }
 }
 
+// short_key of the buffer's first `length` characters: one load where the
+// host is little-endian (the buffer is longer than a word).
+uint64_t short_key_of_buffer(const std::array<char, string_buffer_size + 1>& buffer,
+                             size_t length) {
+    static_assert(string_buffer_size + 1 >= sizeof(uint64_t));
+    if constexpr (std::endian::native == std::endian::little) {
+        uint64_t word;
+        std::memcpy(&word, buffer.data(), sizeof word);
+        return length == 0 ? 0 : word & (~uint64_t{0} >> (64 - 8 * length));
+    } else {
+        return short_key(buffer.data(), length);
+    }
+}
+
 }  // namespace
 
 int lookup(Assembler& as, int32_t new_kind) {
@@ -132,9 +147,16 @@ int lookup(Assembler& as, int32_t new_kind) {
 
 int lookup_name(Assembler& as, int32_t new_kind, size_t length) {
     const char* name = as.string_buffer.data();
-    uint32_t hash = name_hash(name, length);
-    // Tokens carry a mutable Item*; no action ever writes through a keyword's.
-    Item* item = const_cast<Item*>(find_keyword(name, length, hash));
+    uint32_t hash;
+    Item* item = nullptr;
+    if (length <= max_keyword_length) {
+        uint64_t key = short_key_of_buffer(as.string_buffer, length);
+        hash = key_hash(key);
+        // Tokens carry a mutable Item*; no action ever writes through a keyword's.
+        item = const_cast<Item*>(find_keyword_key(key, hash));
+    } else {
+        hash = name_hash(name, length);
+    }
     if (item && is_non_standard(item)) warn(as, WARN_NON_STANDARD);  // all of them keywords
     if (!item) {
         int slot = indexed_slot(as.items, name, hash);

@@ -48,6 +48,20 @@ TEST_F(ItemTableTest, FindOnlyEntersNothing) {
     EXPECT_EQ(look("ld", 0), TK_LD);  // keywords are found all the same
 }
 
+// A short name is read as one word: what follows it in the buffer is not part of it.
+TEST_F(ItemTableTest, ShortNamesIgnoreTheBufferAfterThem) {
+    as->string_buffer.fill('x');
+    EXPECT_EQ(look("ld", 0), TK_LD);
+    EXPECT_EQ(look("ldx", 0), 0);
+    as->string_buffer.fill('d');
+    EXPECT_EQ(look("q", 0), 0);
+    EXPECT_EQ(look("q"), TK_UNDECLARED);
+    Item* q = as->token_value.item;
+    as->string_buffer.fill(0);
+    look("q", 0);
+    EXPECT_EQ(as->token_value.item, q);
+}
+
 TEST_F(ItemTableTest, The1981stEntryIsFatal) {
     char name[16];
     for (int i = 0; i < max_items; ++i) {
