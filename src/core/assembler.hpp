@@ -190,6 +190,9 @@ struct ItemTable {
     std::array<int16_t, item_index_size> index_slot{};
     int index_count = 0;  // names in the index; item_count when it holds every entry
     bool index_valid = true;
+    // While the index is valid: how far past a filled slot the search for the
+    // next empty slot goes on (0 for an empty slot), shortened as it is walked.
+    std::array<int16_t, item_table_size> free_skip{};
 };
 
 constexpr int max_include_depth = 7;

@@ -1,6 +1,7 @@
 // The item table: 2000 symbol slots with open addressing, and lookup.
 #include "source/item_table.hpp"
 
+#include <bit>
 #include <cstring>
 
 #include "output/diagnostics.hpp"
@@ -53,14 +54,27 @@ int indexed_slot(const ItemTable& table, const char* name, uint32_t hash) {
     return -1;
 }
 
+// The first empty slot at or after `slot`, going round, as the probe finds
+// it: free_skip jumps over runs of filled slots, and every slot walked is
+// pointed at the result. The table always keeps an empty slot.
+int next_empty_slot(ItemTable& table, int slot) {
+    auto& skip = table.free_skip;
+    int found = slot;
+    while (skip[found] != 0) found = (found + skip[found]) % item_table_size;
+    while (slot != found) {
+        int next = (slot + skip[slot]) % item_table_size;
+        skip[slot] = static_cast<int16_t>((found - slot + item_table_size) % item_table_size);
+        slot = next;
+    }
+    return found;
+}
+
 // The slot for a name the side index does not hold. When the index holds
 // every entry the name is in no slot, and the probe stops at the first
 // empty slot of its chain with no name to compare.
-int unindexed_slot(const ItemTable& table, const char* name) {
+int unindexed_slot(ItemTable& table, const char* name) {
     if (!table.index_valid || table.index_count != table.item_count) return probe_slot(table, name);
-    int slot = home_slot(name);
-    while (table.slots[slot].kind != 0) slot = (slot + 1) % item_table_size;
-    return slot;
+    return next_empty_slot(table, home_slot(name));
 }
 
 }  // namespace
@@ -73,6 +87,7 @@ Item& enter_item(Assembler& as, int slot, const char* name, int32_t kind) {
     Item& item = as.items.slots[slot];
     item = Item{copy.get(), 0, kind, 0, 0};
     as.items.names[slot] = std::move(copy);
+    if (as.items.index_valid) as.items.free_skip[slot] = 1;
     add_to_index(as.items, slot, name_hash(name, length));
     return item;
 }
@@ -110,6 +125,20 @@ int alu_operator(const Assembler& as, const Item& item) {
     }
 }
 
+// short_key of the buffer's first `length` characters: one load where the
+// host is little-endian (the buffer is longer than a word).
+uint64_t short_key_of_buffer(const std::array<char, string_buffer_size + 1>& buffer,
+                             size_t length) {
+    static_assert(string_buffer_size + 1 >= sizeof(uint64_t));
+    if constexpr (std::endian::native == std::endian::little) {
+        uint64_t word;
+        std::memcpy(&word, buffer.data(), sizeof word);
+        return length == 0 ? 0 : word & (~uint64_t{0} >> (64 - 8 * length));
+    } else {
+        return short_key(buffer.data(), length);
+    }
+}
+
 }  // namespace
 
 int lookup(Assembler& as, int32_t new_kind) {
@@ -118,9 +147,16 @@ int lookup(Assembler& as, int32_t new_kind) {
 
 int lookup_name(Assembler& as, int32_t new_kind, size_t length) {
     const char* name = as.string_buffer.data();
-    uint32_t hash = name_hash(name, length);
-    // Tokens carry a mutable Item*; no action ever writes through a keyword's.
-    Item* item = const_cast<Item*>(find_keyword(name, length, hash));
+    uint32_t hash;
+    Item* item = nullptr;
+    if (length <= max_keyword_length) {
+        uint64_t key = short_key_of_buffer(as.string_buffer, length);
+        hash = key_hash(key);
+        // Tokens carry a mutable Item*; no action ever writes through a keyword's.
+        item = const_cast<Item*>(find_keyword_key(key, hash));
+    } else {
+        hash = name_hash(name, length);
+    }
     if (item && is_non_standard(item)) warn(as, WARN_NON_STANDARD);  // all of them keywords
     if (!item) {
         int slot = indexed_slot(as.items, name, hash);

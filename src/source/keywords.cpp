@@ -175,13 +175,16 @@ constexpr std::array<uint8_t, keyword_slots> make_keyword_index() {
 }
 constexpr std::array<uint8_t, keyword_slots> keyword_index = make_keyword_index();
 
-constexpr std::array<uint8_t, keyword_count> make_keyword_lengths() {
-    std::array<uint8_t, keyword_count> lengths{};
-    for (int k = 0; k < keyword_count; ++k)
-        lengths[k] = static_cast<uint8_t>(constexpr_length(keyword_table[k].name));
-    return lengths;
+constexpr std::array<uint64_t, keyword_count> make_keyword_keys() {
+    std::array<uint64_t, keyword_count> keys{};
+    for (int k = 0; k < keyword_count; ++k) {
+        const char* name = keyword_table[k].name;
+        if (constexpr_length(name) > max_keyword_length) throw "keyword too long";
+        keys[k] = short_key(name, constexpr_length(name));
+    }
+    return keys;
 }
-constexpr std::array<uint8_t, keyword_count> keyword_length = make_keyword_lengths();
+constexpr std::array<uint64_t, keyword_count> keyword_key = make_keyword_keys();
 
 // cmp, jmp, v and nv draw a warning.
 constexpr std::array<bool, keyword_count> make_non_standard() {
@@ -200,17 +203,18 @@ std::span<const Item> keywords() { return keyword_table; }
 
 bool is_non_standard(const Item* keyword) { return non_standard[keyword - keyword_table]; }
 
-const Item* find_keyword(const char* name, size_t length, uint32_t hash) {
+const Item* find_keyword_key(uint64_t key, uint32_t hash) {
     for (uint32_t slot = hash % keyword_slots; keyword_index[slot];
          slot = (slot + 1) % keyword_slots) {
         int k = keyword_index[slot] - 1;
-        if (keyword_length[k] != length) continue;
-        const char* text = keyword_table[k].name;  // seven characters at most: no memcmp call
-        size_t i = 0;
-        while (i < length && text[i] == name[i]) ++i;
-        if (i == length) return &keyword_table[k];
+        if (keyword_key[k] == key) return &keyword_table[k];
     }
     return nullptr;
+}
+
+const Item* find_keyword(const char* name, size_t length, uint32_t hash) {
+    if (length > max_keyword_length) return nullptr;
+    return find_keyword_key(short_key(name, length), hash);
 }
 
 const Item* find_keyword(const char* name) {

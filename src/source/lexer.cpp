@@ -170,9 +170,21 @@ int other_char(Assembler& as, int c) {
 
 }  // namespace
 
+namespace {
+
+// class_table over every byte: codes 128..255 are CC_OTHER.
+constexpr std::array<uint8_t, 256> make_byte_class_table() {
+    std::array<uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = c < 128 ? class_table[c] : CC_OTHER;
+    return table;
+}
+constexpr std::array<uint8_t, 256> byte_class_table = make_byte_class_table();
+
+}  // namespace
+
 CharClass char_class(int c) {
-    if (c < 0 || c >= 128) return CC_OTHER;
-    return static_cast<CharClass>(class_table[c]);
+    if (static_cast<unsigned>(c) >= 256) return CC_OTHER;  // negative too
+    return static_cast<CharClass>(byte_class_table[static_cast<unsigned>(c)]);
 }
 
 bool number_char(int c) { return c >= 0 && c < 128 && number_table[c]; }

@@ -48,6 +48,20 @@ TEST_F(ItemTableTest, FindOnlyEntersNothing) {
     EXPECT_EQ(look("ld", 0), TK_LD);  // keywords are found all the same
 }
 
+// A short name is read as one word: what follows it in the buffer is not part of it.
+TEST_F(ItemTableTest, ShortNamesIgnoreTheBufferAfterThem) {
+    as->string_buffer.fill('x');
+    EXPECT_EQ(look("ld", 0), TK_LD);
+    EXPECT_EQ(look("ldx", 0), 0);
+    as->string_buffer.fill('d');
+    EXPECT_EQ(look("q", 0), 0);
+    EXPECT_EQ(look("q"), TK_UNDECLARED);
+    Item* q = as->token_value.item;
+    as->string_buffer.fill(0);
+    look("q", 0);
+    EXPECT_EQ(as->token_value.item, q);
+}
+
 TEST_F(ItemTableTest, The1981stEntryIsFatal) {
     char name[16];
     for (int i = 0; i < max_items; ++i) {
@@ -60,6 +74,22 @@ TEST_F(ItemTableTest, The1981stEntryIsFatal) {
     EXPECT_THROW(look("one_more"), FatalError);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "item table overflow\n");
     std::fclose(as->listing.listing_file);
+}
+
+// A new name takes the first empty slot from its home slot on, going round,
+// up to a full table: homes crowd into a run that wraps past the last slot.
+TEST_F(ItemTableTest, NewNamesTakeTheFirstEmptySlotFromTheirHome) {
+    std::vector<bool> filled(item_table_size);
+    char name[16];
+    for (int i = 0; i < max_items; ++i) {
+        std::snprintf(name, sizeof name, "s%d", i);
+        int expected = home_slot(name);
+        while (filled[expected]) expected = (expected + 1) % item_table_size;
+        filled[expected] = true;
+        look(name);
+        ASSERT_EQ(as->token_value.item - as->items.slots.data(), expected) << name;
+    }
+    EXPECT_TRUE(filled[0] && filled[item_table_size - 1]);
 }
 
 // The side index must land every name where the byte-sum probe puts it,
