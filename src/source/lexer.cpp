@@ -175,7 +175,7 @@ namespace {
 // class_table over every byte: codes 128..255 are CC_OTHER.
 constexpr std::array<uint8_t, 256> make_byte_class_table() {
     std::array<uint8_t, 256> table{};
-    for (int c = 0; c < 256; ++c) table[c] = c < 128 ? class_table[c] : CC_OTHER;
+    for (int c = 0; c < 256; ++c) table[c] = c < 128 ? class_table[c] : uint8_t{CC_OTHER};
     return table;
 }
 constexpr std::array<uint8_t, 256> byte_class_table = make_byte_class_table();
