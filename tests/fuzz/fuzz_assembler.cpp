@@ -43,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::write_file("prog.z", input);
     words.emplace_back("prog.z");
-    fuzz::assemble(words);
+    fuzz::assemble(words, {{"prog.z", input}, {"inc.z", include_text}});
     return 0;
 }

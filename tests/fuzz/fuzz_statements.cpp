@@ -82,8 +82,9 @@ void write_symbol_files() {
 }
 
 std::set<std::string> fixed_files;
-// Fixed files an output may replace when no statement reads them, with their text.
-std::vector<std::pair<std::string, std::string>> replaceable;
+fuzz::Texts fixed_texts;  // the text of every fixed file
+// Fixed files an output may replace when no statement reads them.
+constexpr const char* replaceable[] = {"i1.z", "base.sym"};
 
 void set_up() {
     static bool done = false;
@@ -93,10 +94,11 @@ void set_up() {
     for (const auto& [name, text] : include_texts) fuzz::write_file(name, text);
     write_symbol_files();
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(".", error))
-        fixed_files.insert(entry.path().filename().string());
-    for (const char* name : {"i1.z", "base.sym"})
-        replaceable.emplace_back(name, fuzz::read_file(name));
+    for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
+        std::string name = entry.path().filename().string();
+        fixed_files.insert(name);
+        fixed_texts[name] = fuzz::read_file(name);
+    }
 }
 
 // ---- Tables of words ----
@@ -603,21 +605,26 @@ std::vector<std::string> command_line(FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_up();
     fuzz::clean_dir(fixed_files);
-    for (const auto& [name, text] : replaceable) fuzz::write_file(name, text);
+    for (const char* name : replaceable) fuzz::write_file(name, fixed_texts[name]);
     FuzzedDataProvider in(data, size);
     std::vector<std::string> words = command_line(in);
     // Now and then a first assembly writes w.sym for the second to read.
     bool first = in.ConsumeIntegralInRange<int>(0, 7) == 0;
+    fuzz::Texts before = fixed_texts;
     if (first) {
         size_t length = in.ConsumeIntegralInRange<size_t>(0, in.remaining_bytes() / 2);
         std::vector<uint8_t> part = in.ConsumeBytes<uint8_t>(length);
         FuzzedDataProvider first_input(part.data(), part.size());
-        fuzz::write_file("first.z", Generator(first_input, false).program() + "\twsym\tw.sym\n");
-        fuzz::assemble({"-l", "-e", "first.z"});
+        before["first.z"] = Generator(first_input, false).program() + "\twsym\tw.sym\n";
+        fuzz::write_file("first.z", before["first.z"]);
+        fuzz::assemble({"-l", "-e", "first.z"}, before);
+        before["w.sym"] = fuzz::read_file("w.sym");
     }
     std::string program = Generator(in, first).program();
-    fuzz::write_file(words.back() == "prog.z." ? "prog.z." : "prog.z", program);
+    std::string source = words.back() == "prog.z." ? "prog.z." : "prog.z";
+    fuzz::write_file(source, program);
+    before[source] = program;
     if (std::getenv("YARX_FUZZ_SHOW")) fuzz::show(words, first);
-    fuzz::assemble(words);
+    fuzz::assemble(words, before);
     return 0;
 }

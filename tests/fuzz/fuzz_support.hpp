@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -64,14 +65,27 @@ inline void clean_dir(const std::set<std::string>& keep) {
             std::filesystem::remove_all(entry.path(), error);
 }
 
-// One run of the assembler on a command line (words after "yarx").
-inline int assemble(const std::vector<std::string>& words) {
+// The files a run may read, by name, with their contents before the run.
+using Texts = std::map<std::string, std::string>;
+
+// One run of the assembler on a command line (words after "yarx"). Every
+// file the run read that is in `before` must be left as it was: an output
+// written over an input is a finding (the process aborts).
+inline int assemble(const std::vector<std::string>& words, const Texts& before = {}) {
     std::vector<std::string> all = {"yarx"};
     all.insert(all.end(), words.begin(), words.end());
     std::vector<char*> argv;
     for (auto& word : all) argv.push_back(word.data());
     auto as = std::make_unique<Assembler>();
-    return run_assembler(*as, static_cast<int>(argv.size()), argv.data());
+    int status = run_assembler(*as, static_cast<int>(argv.size()), argv.data());
+    for (const std::string& name : as->reader.input_names) {
+        auto known = before.find(name);
+        if (known != before.end() && read_file(name) != known->second) {
+            std::fprintf(stderr, "yarx wrote over its input %s\n", name.c_str());
+            std::abort();
+        }
+    }
+    return status;
 }
 
 // With YARX_FUZZ_SHOW set, a target shows each command line and its
