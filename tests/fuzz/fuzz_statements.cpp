@@ -618,7 +618,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         before["first.z"] = Generator(first_input, false).program() + "\twsym\tw.sym\n";
         fuzz::write_file("first.z", before["first.z"]);
         fuzz::assemble({"-l", "-e", "first.z"}, before);
-        before["w.sym"] = fuzz::read_file("w.sym");
+        // What the first assembly wrote is what the second reads.
+        for (const char* name : {"w.sym", "i1.z", "base.sym"}) before[name] = fuzz::read_file(name);
     }
     std::string program = Generator(in, first).program();
     std::string source = words.back() == "prog.z." ? "prog.z." : "prog.z";
