@@ -23,12 +23,13 @@ void check_object(Assembler& as) {
         fatal_name(as, "Cannot write binary file", as.files.object_name);
 }
 
-// Zero fill of an org gap or a defs area, straight to the file.
+// Zero fill of an org gap or a defs area, straight to the file. The first
+// failed write ends it: on a full disk a 2 GiB area is not tried to the end.
 void write_zeros(Assembler& as, uint32_t count) {
     static constexpr std::array<uint8_t, 4096> zeros{};
     while (count > 0) {
         uint32_t chunk = count < zeros.size() ? count : static_cast<uint32_t>(zeros.size());
-        std::fwrite(zeros.data(), 1, chunk, as.object.object_file);
+        if (std::fwrite(zeros.data(), 1, chunk, as.object.object_file) != chunk) break;
         count -= chunk;
     }
     check_object(as);

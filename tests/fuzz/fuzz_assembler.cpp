@@ -1,63 +1,48 @@
 // libFuzzer target: whole assemblies of arbitrary sources, in one process.
 //
-// The first input byte picks the options; the rest is the source; inc.z is
-// there to be included. Run with -close_fd_mask=3 to silence the assembler.
-#include <unistd.h>
-
+// An input whose first line starts with '-' takes that line as the options
+// (blank-separated words); the rest is the source. inc.z is there to be
+// included. Inputs with '/' or '\' are refused, so that no name can leave
+// the private directory (the structure-aware target covers division). Run
+// with -close_fd_mask=3 to silence the assembler.
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <vector>
+#include <sstream>
 
-#include "core/assembler.hpp"
-#include "driver/driver.hpp"
+#include "fuzz_support.hpp"
 
 namespace {
 
-const char* const option_sets[][4] = {
-    {"", "", "", ""},     {"-m", "", "", ""},  {"-d", "-f", "", ""}, {"-L", "-t", "", ""},
-    {"-h", "", "", ""},   {"-A", "", "", ""},  {"-O", "-z", "", ""}, {"-S", "-g", "", ""},
-    {"-i", "-n", "", ""}, {"-x", "-", "", ""}, {"-p", "-d", "", ""}, {"-e", "-s", "", ""},
-};
+constexpr size_t max_option_words = 8;
+
+const std::set<std::string> fixed_files = {"inc.z"};
+constexpr const char* include_text = "x:\tnop\n\tdefb\t1\n";
 
 void set_up() {
     static bool done = false;
     if (done) return;
     done = true;
-    char pattern[] = "/tmp/yarx_fuzz_XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0) return;
-    std::ofstream("inc.z") << "x:\tnop\n\tdefb\t1\n";
-}
-
-// Each input starts from the same files: a symbol file written by one
-// input must not be read by the next.
-void clean_up() {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(".", error))
-        if (entry.path().filename() != "inc.z") std::filesystem::remove_all(entry.path(), error);
+    if (!fuzz::enter_private_dir()) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_up();
-    if (size == 0) return 0;
-    clean_up();
-    {
-        std::ofstream source("prog.z", std::ios::binary);
-        source.write(reinterpret_cast<const char*>(data + 1),
-                     static_cast<std::streamsize>(size - 1));
+    std::string input(reinterpret_cast<const char*>(data), size);
+    if (input.find_first_of("/\\") != std::string::npos) return -1;
+    fuzz::clean_dir(fixed_files);
+    fuzz::write_file("inc.z", include_text);  // an output may have replaced it
+    std::vector<std::string> words;
+    if (!input.empty() && input[0] == '-') {
+        size_t end = std::min(input.find('\n'), input.size());
+        std::istringstream line(input.substr(0, end));
+        std::string word;
+        while (words.size() < max_option_words && line >> word) words.push_back(word);
+        input.erase(0, end);
     }
-    std::vector<std::string> words = {"yarx"};
-    for (const char* option : option_sets[data[0] % std::size(option_sets)])
-        if (*option) words.emplace_back(option);
+    fuzz::write_file("prog.z", input);
     words.emplace_back("prog.z");
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    auto as = std::make_unique<Assembler>();
-    run_assembler(*as, static_cast<int>(argv.size()), argv.data());
+    fuzz::assemble(words, {{"prog.z", input}, {"inc.z", include_text}});
     return 0;
 }

@@ -1,0 +1,64 @@
+#!/bin/bash
+# The fuzz smoke run: both libFuzzer targets over their seed corpus for 60
+# seconds, side by side; any report (crash, sanitizer error, leak, timeout)
+# fails it.
+#   smoke.sh build <source dir> <tree>   build a clang fuzz tree, then run
+#   smoke.sh run <tests/fuzz> <byte target> <statement target>
+# Reports itself skipped (77) when clang++ is not installed.
+set -u
+seconds=60
+
+case $1 in
+build)
+    source=$2 tree=$3
+    command -v clang++ > /dev/null || {
+        echo "clang++ not installed: fuzz smoke run skipped"
+        exit 77
+    }
+    mkdir -p "$tree"
+    echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
+        clang++ -x c++ -fsanitize=fuzzer -o "$tree/probe" - 2> /dev/null || {
+        echo "clang++ cannot link libFuzzer targets (libclang-rt-dev missing): skipped"
+        exit 77
+    }
+    cmake -S "$source" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=clang++ -DYARX_FUZZ=ON -DYARX_SANITIZE=ON > "$tree.log" 2>&1 &&
+        cmake --build "$tree" --target yarx_fuzz yarx_fuzz_statements >> "$tree.log" 2>&1 || {
+        cat "$tree.log"
+        echo "the fuzz tree did not build"
+        exit 1
+    }
+    exec bash "$0" run "$source/tests/fuzz" "$tree/yarx_fuzz" "$tree/yarx_fuzz_statements"
+    ;;
+run)
+    dir=$2
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    status=0
+    pids=()
+    for target in "$3" "$4"; do
+        name=$(basename "$target")
+        mkdir "$work/$name"
+        # New inputs go to the scratch directory, never into the seed corpus.
+        "$target" -max_total_time=$seconds -error_exitcode=1 -timeout_exitcode=1 -timeout=20 \
+            -rss_limit_mb=2048 -close_fd_mask=3 -dict="$dir/yarx.dict" \
+            -artifact_prefix="$work/$name/" "$work/$name" "$dir/corpus/$name" \
+            > "$work/$name.log" 2>&1 &
+        pids+=($!)
+    done
+    for i in 0 1; do
+        target=$([ $i = 0 ] && echo "$3" || echo "$4")
+        name=$(basename "$target")
+        if ! wait "${pids[$i]}"; then
+            status=1
+            tail -60 "$work/$name.log"
+            echo "$name: a fuzz report (inputs above; the artifact was in $work/$name)"
+        else
+            grep -E '^#[0-9]+.*DONE' "$work/$name.log" | tail -1 | sed "s|^|$name: |"
+        fi
+    done
+    exit $status
+    ;;
+esac
+echo "usage: smoke.sh build <source> <tree> | run <tests/fuzz> <target> <target>"
+exit 2
