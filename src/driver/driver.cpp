@@ -162,6 +162,13 @@ void close_outputs(Assembler& as) {
     as.listing.listing_is_file = false;
 }
 
+// What every run needs once its files are open.
+void prepare_run(Assembler& as) {
+    open_store(as);
+    take_time(as);
+    as.listing.page_title = as.files.command_name;
+}
+
 int assemble(Assembler& as, int argc, char** argv) {
     if (argc < 2 || !std::strcmp(argv[1], "--help")) {
         std::fputs(usage_text, stdout);
@@ -176,9 +183,7 @@ int assemble(Assembler& as, int argc, char** argv) {
     open_source(as);
     open_object(as);
     open_listing(as);
-    open_store(as);
-    take_time(as);
-    as.listing.page_title = as.files.command_name;
+    prepare_run(as);
     run_passes(as);
     finish(as);
     return as.exit_status;
@@ -215,9 +220,7 @@ int first_pass(Assembler& as, const std::string& source) {
     as.settings.no_listing = 1;
     as.files.command_name = source;
     open_source(as);
-    open_store(as);
-    take_time(as);
-    as.listing.page_title = as.files.command_name;
+    prepare_run(as);
     start_pass(as);
     parse_source(as);
     return as.exit_status;
