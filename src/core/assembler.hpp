@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/run_observer.hpp"
+
 // Token numbers. The order fixes the numbers the grammar uses.
 // WARNING: the grammar declares the same tokens in the same order; keep
 // them in step (a static_assert in the parser checks the two ends).
@@ -304,6 +306,10 @@ struct Listing {
 
 struct Assembler {
     Settings settings;
+    // The run record's observer (null for yarx itself) and the in-memory
+    // sources the reader prefers to files (null: none).
+    RunObserver* observer = nullptr;
+    const SourceOverlay* overlay = nullptr;
     FileNames files;
     int exit_status = 0;
     // Run by every fatal error before it writes anything; the driver sets it

@@ -255,3 +255,47 @@ int run_assembler(Assembler& as, int argc, char** argv) {
 int run_first_pass(Assembler& as, const std::string& source) {
     return guarded(as, [&] { return first_pass(as, source); });
 }
+
+namespace {
+
+// A tool's run writes none of yarx's outputs; a fatal error still lists the
+// line read so far, into the caller's listing stream or else /dev/null, so
+// that nothing reaches standard output, which may be the tool's own channel.
+int assemble_for_tool(Assembler& as, const AssemblyRun& run, std::FILE*& discarded) {
+    std::vector<std::string> words = run.arguments;
+    std::vector<char*> argv{const_cast<char*>("yarx")};
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(argv.size()) - 1;
+    if (run.write_outputs) as.listing.listing_file = stdout;
+    read_options(as, argc, argv.data());
+    as.observer = run.observer;
+    as.overlay = run.overlay;
+    if (!run.write_outputs) {
+        as.settings.object_output = 0;
+        as.settings.no_listing = 1;
+        as.settings.force_listing = 0;
+        if (!as.listing.listing_file) {
+            discarded = std::fopen("/dev/null", "w");
+            as.listing.listing_file = discarded;
+        }
+    }
+    open_source(as);
+    if (run.write_outputs) {
+        open_object(as);
+        open_listing(as);
+    }
+    prepare_run(as);
+    run_passes(as);
+    if (run.write_outputs) finish(as);
+    return as.exit_status;
+}
+
+}  // namespace
+
+int run_assembly(Assembler& as, const AssemblyRun& run) {
+    std::FILE* discarded = nullptr;
+    int status = guarded(as, [&] { return assemble_for_tool(as, run, discarded); });
+    if (discarded) std::fclose(discarded);
+    return status;
+}

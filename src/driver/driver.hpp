@@ -2,8 +2,23 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/assembler.hpp"
+
+// One whole assembly for a tool.
+struct AssemblyRun {
+    // yarx's command line after the program name: options, then the source.
+    std::vector<std::string> arguments;
+    // false: no object, listing or symbol file is written (the listing
+    // stream is the caller's: see discard_listing).
+    bool write_outputs = false;
+    RunObserver* observer = nullptr;
+    const SourceOverlay* overlay = nullptr;
+};
+// Runs both passes with the run's observer and overlay, under the same
+// fatal-error guard as yarx; returns the exit status.
+int run_assembly(Assembler& as, const AssemblyRun& run);
 
 // Runs the assembler on a command line; returns the exit status.
 int run_assembler(Assembler& as, int argc, char** argv);
