@@ -4,6 +4,7 @@
 #   make demo           build yarx alone, assemble examples/hello.z in build/demo
 #   make test           unit tests and fixtures, release and sanitizer builds
 #   make bench          time yarx (and GNU as for the Z80) on generated programs
+#   make deb            a Debian package of yarx and its tools in build/deb
 #   make install        install the release build under $(DESTDIR)$(PREFIX)
 #   make uninstall      remove what make install installed there
 #   make clean          remove build/
@@ -17,7 +18,7 @@ DEMO     := build/demo
 # Warnings are errors in CI (the CI variable is set there).
 WERROR := -DYARX_WERROR=$(if $(CI),ON,OFF)
 
-.PHONY: all build configure release sanitize demo test install uninstall clean bison bench hyperfine
+.PHONY: all build configure release sanitize demo test deb install uninstall clean bison bench hyperfine
 
 all: build
 
@@ -69,6 +70,10 @@ test: release sanitize
 	echo "== tests: sanitizer build"; \
 	ctest --test-dir $(SANITIZE) --output-on-failure || status=1; \
 	exit $$status
+
+# Everything make install installs, under /usr; see package/deb.sh.
+deb: release
+	bash package/deb.sh . $(RELEASE) build/deb
 
 hyperfine:
 	$(call need_package,hyperfine,for the benchmark)
