@@ -26,7 +26,11 @@ stage=$work/stage
 doc=$stage/usr/share/doc/yarx
 
 umask 022
-DESTDIR=$stage cmake --install "$build" --prefix /usr > /dev/null
+# Every install rule without a component of its own (all of yarx's) is in
+# the component "Unspecified". Naming it keeps the build tree's
+# install_manifest.txt, which make install files away for make uninstall,
+# from being overwritten by this staging install.
+DESTDIR=$stage cmake --install "$build" --prefix /usr --component Unspecified > /dev/null
 strip --strip-unneeded --remove-section=.comment --remove-section=.note "$stage"/usr/bin/*
 gzip -9n "$stage"/usr/share/man/man1/*.1
 cp "$src/package/copyright" "$doc/copyright"

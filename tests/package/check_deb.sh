@@ -22,12 +22,13 @@ grep -q '^ Package: yarx$' "$work/info" || fail "the package is not named yarx"
 grep -q '^ Depends: .*libc6' "$work/info" || fail "no dependency on libc6: $(grep Depends "$work/info")"
 
 # Every installed program, and its page, from the build tree's own install.
-DESTDIR="$work/install" cmake --install "$build" --prefix /usr > /dev/null
+DESTDIR="$work/install" cmake --install "$build" --prefix /usr --component Unspecified > /dev/null
 for program in $(ls "$work/install/usr/bin"); do
     grep -qx "usr/bin/$program" "$work/contents" || fail "$program is not in the package"
     grep -qx "usr/share/man/man1/$program.1.gz" "$work/contents" || fail "no manual page for $program"
 done
-for file in usr/share/doc/yarx/copyright usr/share/doc/yarx/changelog.gz usr/share/doc/yarx/guide.md; do
+for file in usr/bin/yarx usr/share/man/man1/yarx.1.gz usr/share/doc/yarx/copyright \
+        usr/share/doc/yarx/changelog.gz usr/share/doc/yarx/guide.md; do
     grep -qx "$file" "$work/contents" || fail "$file is not in the package"
 done
 
