@@ -2,6 +2,7 @@
 #include "bdos.hpp"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "files.hpp"
@@ -11,17 +12,47 @@ namespace {
 constexpr uint16_t scrambled = 0xA5C3;  // what the BDOS leaves in C, DE and F
 constexpr int version = 0x22;           // CP/M 2.2
 
-constexpr const char* names[] = {
-    "system reset", "console input", "console output", "reader input", "punch output",
-    "list output", "direct console I/O", "get I/O byte", "set I/O byte", "print string",
-    "read console buffer", "get console status", "return version number", "reset disk system",
-    "select disk", "open file", "close file", "search for first", "search for next",
-    "delete file", "read sequential", "write sequential", "make file", "rename file",
-    "return login vector", "return current disk", "set DMA address", "get allocation vector",
-    "write protect disk", "get read-only vector", "set file attributes", "get disk parameters",
-    "set/get user code", "read random", "write random", "compute file size",
-    "set random record", "reset drive", "access drive", "free drive",
-    "write random with zero fill"};
+constexpr const char* names[] = {"system reset",
+                                 "console input",
+                                 "console output",
+                                 "reader input",
+                                 "punch output",
+                                 "list output",
+                                 "direct console I/O",
+                                 "get I/O byte",
+                                 "set I/O byte",
+                                 "print string",
+                                 "read console buffer",
+                                 "get console status",
+                                 "return version number",
+                                 "reset disk system",
+                                 "select disk",
+                                 "open file",
+                                 "close file",
+                                 "search for first",
+                                 "search for next",
+                                 "delete file",
+                                 "read sequential",
+                                 "write sequential",
+                                 "make file",
+                                 "rename file",
+                                 "return login vector",
+                                 "return current disk",
+                                 "set DMA address",
+                                 "get allocation vector",
+                                 "write protect disk",
+                                 "get read-only vector",
+                                 "set file attributes",
+                                 "get disk parameters",
+                                 "set/get user code",
+                                 "read random",
+                                 "write random",
+                                 "compute file size",
+                                 "set random record",
+                                 "reset drive",
+                                 "access drive",
+                                 "free drive",
+                                 "write random with zero fill"};
 constexpr int name_count = sizeof names / sizeof names[0];
 
 // What a program reads is echoed, as CP/M echoes it: printable characters,
@@ -79,9 +110,9 @@ std::optional<int> console_function(Machine& m, int f, uint16_t de) {
     case 10: read_console_buffer(m, de); return 0;
     case 11: return m.console.ready() ? 0xFF : 0;
     case 12: return version;
-    case 13: m.dma = default_dma; return 0;           // reset disk system
-    case 25: return 0;                                 // current disk: A:
-    case 32: return 0;                                 // user code: 0, set ignored
+    case 13: m.dma = default_dma; return 0;  // reset disk system
+    case 25: return 0;                       // current disk: A:
+    case 32: return 0;                       // user code: 0, set ignored
     default: return std::nullopt;
     }
 }
@@ -100,7 +131,8 @@ const char* bdos_name(int f) { return f >= 0 && f < name_count ? names[f] : "unk
 BdosResult bdos_call(Machine& m) {
     int f = z80ex_get_reg(m.cpu, regBC) & 0xFF;
     uint16_t de = z80ex_get_reg(m.cpu, regDE);
-    if (m.trace) std::fprintf(stderr, "%04X  BDOS %d (%s), DE=%04X\n", bdos_entry, f, bdos_name(f), de);
+    if (m.trace)
+        std::fprintf(stderr, "%04X  BDOS %d (%s), DE=%04X\n", bdos_entry, f, bdos_name(f), de);
     if (f == 0) return BdosResult::warm_boot;
     if (f == 9 && !print_string(m, de)) {
         machine_message(m, "BDOS function 9 (print string): no '$' after " + hex_word(de) +
@@ -109,8 +141,8 @@ BdosResult bdos_call(Machine& m) {
     }
     if (f == 14 && (de & 0xFF) != 0) {
         machine_message(m, std::string("BDOS function 14 (select disk): there is no drive ") +
-                               static_cast<char>((de & 0xFF) < 16 ? 'A' + (de & 0xFF) : '?') + ": (called at " + caller(m) +
-                               ")");
+                               static_cast<char>((de & 0xFF) < 16 ? 'A' + (de & 0xFF) : '?') +
+                               ": (called at " + caller(m) + ")");
         return BdosResult::failed;
     }
     std::optional<int> result = f == 9 || f == 14 ? 0 : console_function(m, f, de);

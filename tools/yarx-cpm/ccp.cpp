@@ -9,7 +9,7 @@ namespace {
 constexpr uint16_t tail = 0x0080;
 constexpr int tail_size = 127;
 constexpr uint16_t first_fcb = 0x005C, second_fcb = 0x006C;
-constexpr int fcb_name_bytes = 12;   // drive, 8 name and 3 type characters
+constexpr int fcb_name_bytes = 12;  // drive, 8 name and 3 type characters
 constexpr int fcb_cr = 32;
 
 std::string upper(std::string text) {
@@ -54,7 +54,8 @@ void set_command_line(Machine& m, const std::vector<std::string>& words) {
     }
     text.resize(std::min<size_t>(text.size(), tail_size));
     m.set_byte(tail, static_cast<uint8_t>(text.size()));
-    for (size_t i = 0; i < text.size(); ++i) m.set_byte(static_cast<uint16_t>(tail + 1 + i), text[i]);
+    for (size_t i = 0; i < text.size(); ++i)
+        m.set_byte(static_cast<uint16_t>(tail + 1 + i), text[i]);
     if (text.size() < tail_size) m.set_byte(static_cast<uint16_t>(tail + 1 + text.size()), 0);
 
     // The FCB at 5Ch runs to its cr byte at 7Ch; the one at 6Ch is its
@@ -63,8 +64,10 @@ void set_command_line(Machine& m, const std::vector<std::string>& words) {
     for (size_t which = 0; which < 2; ++which) {
         uint8_t name[fcb_name_bytes] = {};
         put_field("", name + 1, 11);
-        if (which < words.size() && !parse_file_name(words[which], name)) put_field("", name + 1, 11);
+        if (which < words.size() && !parse_file_name(words[which], name))
+            put_field("", name + 1, 11);
         uint16_t fcb = which ? second_fcb : first_fcb;
-        for (int i = 0; i < fcb_name_bytes; ++i) m.set_byte(static_cast<uint16_t>(fcb + i), name[i]);
+        for (int i = 0; i < fcb_name_bytes; ++i)
+            m.set_byte(static_cast<uint16_t>(fcb + i), name[i]);
     }
 }

@@ -15,8 +15,8 @@
 namespace {
 
 // FCB fields (offsets from its start).
-constexpr int fcb_drive = 0, fcb_name = 1, fcb_type = 9, fcb_ex = 12, fcb_s1 = 13, fcb_s2 = 14,
-              fcb_rc = 15, fcb_cr = 32, fcb_random = 33;
+constexpr int fcb_drive = 0, fcb_name = 1, fcb_ex = 12, fcb_s1 = 13, fcb_s2 = 14, fcb_rc = 15,
+              fcb_cr = 32, fcb_random = 33;
 constexpr int record_size = 128;
 constexpr int extent_records = 128;  // records an extent (ex) holds
 constexpr int module_extents = 32;   // extents a module (s2) holds
@@ -39,9 +39,7 @@ std::string fcb_pattern(Machine& m, uint16_t fcb) {
 
 // A character a CP/M file name may hold (no blank, no delimiter, nothing
 // that could leave the directory).
-bool name_char(char c) {
-    return c > ' ' && c < 0x7F && !std::strchr("<>.,;:=?*[]|/\\\"", c);
-}
+bool name_char(char c) { return c > ' ' && c < 0x7F && !std::strchr("<>.,;:=?*[]|/\\\"", c); }
 
 // "NAME.TYP" from 11 characters; nothing when they are no file name.
 std::optional<std::string> host_name(const std::string& pattern) {
@@ -57,9 +55,11 @@ std::optional<std::string> host_name(const std::string& pattern) {
 // The 11 characters of a host file name that is an 8.3 name (any case).
 std::optional<std::string> cpm_name(const std::string& file) {
     size_t dot = file.find('.');
-    std::string base = file.substr(0, dot), type = dot == std::string::npos ? "" : file.substr(dot + 1);
+    std::string base = file.substr(0, dot),
+                type = dot == std::string::npos ? "" : file.substr(dot + 1);
     if (base.empty() || base.size() > 8 || type.size() > 3) return std::nullopt;
-    std::string name = base + std::string(8 - base.size(), ' ') + type + std::string(3 - type.size(), ' ');
+    std::string name =
+        base + std::string(8 - base.size(), ' ') + type + std::string(3 - type.size(), ' ');
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!host_name(name)) return std::nullopt;
     return name;
@@ -116,7 +116,9 @@ long records_of(const std::string& file) {
 // the extent there).
 long position(Machine& m, uint16_t fcb) {
     return (static_cast<long>(at(m, fcb, fcb_s2) & 0x3F) * module_extents +
-            (at(m, fcb, fcb_ex) & 0x1F)) * extent_records + (at(m, fcb, fcb_cr) & 0xFF);
+            (at(m, fcb, fcb_ex) & 0x1F)) *
+               extent_records +
+           (at(m, fcb, fcb_cr) & 0xFF);
 }
 
 void set_position(Machine& m, uint16_t fcb, long record, long file_records) {
@@ -129,7 +131,8 @@ void set_position(Machine& m, uint16_t fcb, long record, long file_records) {
 }
 
 long random_record(Machine& m, uint16_t fcb) {
-    return at(m, fcb, fcb_random) | at(m, fcb, fcb_random + 1) << 8 | at(m, fcb, fcb_random + 2) << 16;
+    return at(m, fcb, fcb_random) | at(m, fcb, fcb_random + 1) << 8 |
+           at(m, fcb, fcb_random + 2) << 16;
 }
 
 // Record `record` of the file into the DMA buffer, the last one padded
@@ -232,7 +235,8 @@ int next_match(Machine& m) {
     for (int i = 0; i < name_size; ++i) m.set_byte(static_cast<uint16_t>(m.dma + 1 + i), name[i]);
     m.set_byte(static_cast<uint16_t>(m.dma + fcb_ex), last % module_extents);
     m.set_byte(static_cast<uint16_t>(m.dma + fcb_s2), static_cast<uint8_t>(last / module_extents));
-    m.set_byte(static_cast<uint16_t>(m.dma + fcb_rc), static_cast<uint8_t>(records - last * extent_records));
+    m.set_byte(static_cast<uint16_t>(m.dma + fcb_rc),
+               static_cast<uint8_t>(records - last * extent_records));
     return 0;  // the entry is the first of the four in the buffer
 }
 
@@ -241,7 +245,8 @@ int search_first(Machine& m, uint16_t fcb) {
     m.search_next = 0;
     int drive = at(m, fcb, fcb_drive);
     if (drive > 1 && drive != '?') return failed;
-    for (auto& [name, file] : matching_files(fcb_pattern(m, fcb))) m.search_names.push_back(name + file);
+    for (auto& [name, file] : matching_files(fcb_pattern(m, fcb)))
+        m.search_names.push_back(name + file);
     return next_match(m);
 }
 

@@ -18,8 +18,8 @@ constexpr uint16_t warm_boot = 0x0000;
 constexpr int bios_boot = 0, bios_wboot = 1, bios_const = 2, bios_conin = 3, bios_conout = 4;
 
 constexpr const char* bios_names[bios_entries] = {
-    "BOOT",   "WBOOT",  "CONST",  "CONIN",  "CONOUT", "LIST",   "PUNCH",  "READER", "HOME",
-    "SELDSK", "SETTRK", "SETSEC", "SETDMA", "READ",   "WRITE",  "LISTST", "SECTRAN"};
+    "BOOT",   "WBOOT",  "CONST",  "CONIN",  "CONOUT", "LIST",  "PUNCH",  "READER", "HOME",
+    "SELDSK", "SETTRK", "SETSEC", "SETDMA", "READ",   "WRITE", "LISTST", "SECTRAN"};
 
 Z80EX_BYTE read_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, int, void* data) {
     return static_cast<Machine*>(data)->memory[addr];
@@ -117,7 +117,8 @@ void set_up_machine(Machine& m) {
 int run_machine(Machine& m) {
     for (unsigned long long steps = 0;; ++steps) {
         uint16_t pc = z80ex_get_reg(m.cpu, regPC);
-        if (pc == warm_boot || pc == bios_traps + bios_boot || pc == bios_traps + bios_wboot) return 0;
+        if (pc == warm_boot || pc == bios_traps + bios_boot || pc == bios_traps + bios_wboot)
+            return 0;
         if (pc == bdos_entry) {
             switch (bdos_call(m)) {
             case BdosResult::returns: return_from_call(m); break;

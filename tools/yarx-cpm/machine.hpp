@@ -26,9 +26,9 @@ constexpr uint16_t default_dma = 0x0080;
 struct Machine {
     std::array<uint8_t, 65536> memory{};
     Z80EX_CONTEXT* cpu = nullptr;
-    std::string program_name;    // as typed, for the messages
+    std::string program_name;  // as typed, for the messages
     Console console;
-    uint16_t dma = default_dma;  // where records are read and written
+    uint16_t dma = default_dma;             // where records are read and written
     std::vector<std::string> search_names;  // search first's matches, 11 characters each
     size_t search_next = 0;                 // the next one search next gives
     bool trace = false;                     // print each instruction before it runs

@@ -84,7 +84,8 @@ bool load_program(Machine& m, const char* name) {
     bool failed = std::ferror(in);
     std::fclose(in);
     if (failed) tool_message(program, name, "cannot read");
-    if (too_big) tool_message(program, name, "does not fit below the BDOS at " + hex_word(bdos_base));
+    if (too_big)
+        tool_message(program, name, "does not fit below the BDOS at " + hex_word(bdos_base));
     return !failed && !too_big;
 }
 
