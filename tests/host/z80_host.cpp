@@ -1,18 +1,12 @@
-// z80_host: runs a raw Z80 image in the z80ex emulator, for the example tests.
-//
-// CP/M (the default): the image is loaded at 0100h and started there with a
-// return address of 0000h on the stack.  A call to 0005h is the BDOS:
-// functions 2 (write the character in E) and 9 (write the string at DE up to
-// '$') write to standard output; any other function stops the run as a
-// failure.  A BDOS keeps no register but SP, so the call returns with AF, BC,
-// DE and HL scrambled: a program that counts on them fails here as it would
-// on CP/M.  Reaching 0000h (a jump to the warm boot, or a return to the CCP)
-// ends the run.
+// z80_host: runs a ZX Spectrum or Amstrad CPC image in the z80ex emulator,
+// for the example tests.  (CP/M programs run under yarx-cpm.)
 //
 // ZX Spectrum (--spectrum): the image is loaded at 8000h in a 48K memory map
-// (writes below 4000h, the ROM, are ignored) and started there, again with
-// 0000h as its return address; a return ends the run.  Calls into the ROM
-// are not emulated: reaching any other address below 4000h is a failure.
+// (writes below 4000h, the ROM, are ignored) and started there, with 0000h
+// as its return address; a return ends the run.  Calls into the ROM are not
+// emulated: reaching any other address below 4000h is a failure.  Reads of
+// an even port are the keyboard: no key is down, or with --key-after N
+// every key is down from the (N+1)th read on.
 //
 // Amstrad CPC (--amsdos): IMAGE is an AMSDOS binary file.  Its header is
 // checked (file type 2, checksum, a length that the file holds), the data are
@@ -22,8 +16,7 @@
 // a failure.
 //
 // Exit status: 0 when the program ended, 1 for a usage or file error, 2 when
-// the program failed (step limit, unknown BDOS function, ROM or firmware
-// call, HALT).
+// the program failed (step limit, ROM or firmware call, HALT).
 #include <z80ex/z80ex.h>
 
 #include <algorithm>
@@ -38,20 +31,17 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: z80_host [--spectrum | --amsdos] [--steps N] [--dump ADDR LENGTH FILE]\n"
-    "                [--ports FILE] IMAGE\n"
+    "usage: z80_host (--spectrum [--key-after N] | --amsdos) [--steps N]\n"
+    "                [--dump ADDR LENGTH FILE] [--ports FILE] IMAGE\n"
     "\n"
-    "Runs the raw Z80 image IMAGE: under CP/M (default) at 0100h with the BDOS\n"
-    "functions 2 and 9, or with --spectrum at 8000h in a 48K memory map; with\n"
-    "--amsdos IMAGE is an AMSDOS binary file, run with the CPC's TXT OUTPUT.\n"
+    "Runs IMAGE: with --spectrum a raw image at 8000h in a 48K memory map, with\n"
+    "--amsdos an AMSDOS binary file with the CPC's TXT OUTPUT.\n"
+    "  --key-after N    the keyboard shows every key down after N reads\n"
     "  --steps N        stop with a failure after N instructions (default 10000000)\n"
     "  --dump A L FILE  after the run, write the L bytes from address A to FILE\n"
     "                   (A and L in hex)\n"
     "  --ports FILE     write each OUT as a line \"port value\" (hex) to FILE\n";
 
-constexpr uint16_t bdos_entry = 0x0005;
-constexpr uint16_t cpm_load = 0x0100;
-constexpr uint16_t cpm_stack = 0xFE00;  // below a notional BDOS at the top
 constexpr uint16_t spectrum_load = 0x8000;
 constexpr uint16_t spectrum_stack = 0x7FF0;  // below the program, as CLEAR would leave it
 constexpr uint16_t spectrum_rom_end = 0x4000;
@@ -67,6 +57,8 @@ struct Machine {
     bool spectrum = false;
     bool amsdos = false;
     std::FILE* port_log = nullptr;
+    long keys_after = -1;  // keyboard reads before every key is down; -1: never
+    long keyboard_reads = 0;
 };
 
 Z80EX_BYTE read_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, int, void* data) {
@@ -79,7 +71,14 @@ void write_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, Z80EX_BYTE value, void* data)
     m->memory[addr] = value;
 }
 
-Z80EX_BYTE read_port(Z80EX_CONTEXT*, Z80EX_WORD, void*) { return 0xFF; }
+// The Spectrum's ULA answers every even port: bits 0-4 are the keys of the
+// half-rows selected by the high byte, 0 for a key that is down.
+Z80EX_BYTE read_port(Z80EX_CONTEXT*, Z80EX_WORD port, void* data) {
+    auto* m = static_cast<Machine*>(data);
+    if (!m->spectrum || (port & 1)) return 0xFF;
+    bool down = m->keys_after >= 0 && m->keyboard_reads++ >= m->keys_after;
+    return down ? 0xE0 : 0xFF;
+}
 
 void write_port(Z80EX_CONTEXT*, Z80EX_WORD port, Z80EX_BYTE value, void* data) {
     auto* m = static_cast<Machine*>(data);
@@ -94,33 +93,12 @@ bool parse_hex(const char* text, unsigned long limit, unsigned long& value) {
     return *text && *end == 0 && value <= limit;
 }
 
-// Pops the return address, as the RET at the end of a BDOS call would.
+// Pops the return address, as the RET at the end of a firmware call would.
 void return_from_call(Z80EX_CONTEXT* cpu, const Machine& m) {
     uint16_t sp = z80ex_get_reg(cpu, regSP);
     uint16_t pc = m.memory[sp] | m.memory[static_cast<uint16_t>(sp + 1)] << 8;
     z80ex_set_reg(cpu, regSP, static_cast<uint16_t>(sp + 2));
     z80ex_set_reg(cpu, regPC, pc);
-}
-
-// BDOS functions 2 and 9; false for any other function.
-bool bdos_call(Z80EX_CONTEXT* cpu, const Machine& m) {
-    int function = z80ex_get_reg(cpu, regBC) & 0xFF;
-    if (function == 2) {
-        std::putchar(z80ex_get_reg(cpu, regDE) & 0xFF);
-    } else if (function == 9) {
-        uint16_t addr = z80ex_get_reg(cpu, regDE);
-        for (int n = 0; m.memory[addr] != '$'; ++n, ++addr) {
-            if (n == 65536) {
-                std::fprintf(stderr, "z80_host: BDOS 9: no '$' in memory\n");
-                return false;
-            }
-            std::putchar(m.memory[addr]);
-        }
-    } else {
-        std::fprintf(stderr, "z80_host: BDOS function %d is not emulated\n", function);
-        return false;
-    }
-    return true;
 }
 
 uint16_t word_at(const std::vector<uint8_t>& bytes, int offset) {
@@ -167,6 +145,8 @@ int main(int argc, char** argv) {
             m.spectrum = true;
         } else if (arg == "--amsdos") {
             m.amsdos = true;
+        } else if (arg == "--key-after" && i + 1 < argc) {
+            m.keys_after = std::strtol(argv[++i], nullptr, 10);
         } else if (arg == "--steps" && i + 1 < argc) {
             steps = std::strtoul(argv[++i], nullptr, 10);
         } else if (arg == "--dump" && i + 3 < argc) {
@@ -190,7 +170,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!image || (m.spectrum && m.amsdos)) {
+    if (!image || m.spectrum == m.amsdos) {
         std::fputs(usage, stderr);
         return 1;
     }
@@ -204,7 +184,7 @@ int main(int argc, char** argv) {
     for (int c; (c = std::fgetc(in)) != EOF && file.size() <= m.memory.size();) file.push_back(c);
     std::fclose(in);
 
-    int start = m.spectrum ? spectrum_load : cpm_load;
+    int start = spectrum_load;
     if (m.amsdos) {
         start = load_amsdos(m, file, image);
         if (start < 0) return 1;
@@ -218,7 +198,7 @@ int main(int argc, char** argv) {
     Z80EX_CONTEXT* cpu = z80ex_create(read_memory, &m, write_memory, &m, read_port, &m, write_port,
                                       &m, read_interrupt_vector, &m);
     // The program's return address: the exit address, on top of the stack.
-    uint16_t sp = m.spectrum ? spectrum_stack : m.amsdos ? cpc_stack : cpm_stack;
+    uint16_t sp = m.spectrum ? spectrum_stack : cpc_stack;
     sp -= 2;
     m.memory[sp] = exit_address & 0xFF;
     m.memory[sp + 1] = exit_address >> 8;
@@ -241,12 +221,6 @@ int main(int argc, char** argv) {
         if (m.amsdos && pc >= jumpblock_start && pc < jumpblock_end) {
             std::fprintf(stderr, "z80_host: firmware call %04Xh is not emulated\n", pc);
             break;
-        }
-        if (!m.spectrum && !m.amsdos && pc == bdos_entry) {
-            if (!bdos_call(cpu, m)) break;
-            for (Z80_REG_T reg : {regAF, regBC, regDE, regHL}) z80ex_set_reg(cpu, reg, 0xA5C3);
-            return_from_call(cpu, m);
-            continue;
         }
         if (m.spectrum && pc < spectrum_rom_end) {
             std::fprintf(stderr, "z80_host: call into the ROM at %04Xh is not emulated\n", pc);

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The Z80 host must fail loudly, never pass quietly, when a program goes
-# wrong: a loop that never ends, a BDOS or firmware function it does not
-# emulate, a ROM call, a HALT, a damaged AMSDOS header.
+# wrong: a loop that never ends, a firmware function it does not emulate, a
+# ROM call, a HALT, a damaged AMSDOS header; and without a machine named it
+# runs nothing.
 # Usage: host_failures.sh YARX HOST   (HOST empty: skipped)
 set -u
 yarx=$1
@@ -29,20 +30,18 @@ assemble() {
     "$yarx" $1 prog.z 2> yarx.err || { echo "yarx: $(cat yarx.err)"; exit 1; }
 }
 
-assemble "" '\torg\t100h\nloop:\tjr\tloop\n'
-check "endless loop" 2 "after 1000 instructions" --steps 1000 prog.bin
-assemble "" '\torg\t100h\n\tld\tc,1\n\tcall\t5\n\tret\n'
-check "BDOS function 1" 2 "BDOS function 1 is not emulated" prog.bin
-assemble "" '\torg\t100h\n\tld\tc,9\n\tld\tde,200h\n\tcall\t5\n\tret\n'
-check "BDOS 9 without a dollar" 2 "no '\$'" prog.bin
-assemble "" '\torg\t100h\n\thalt\n'
-check "HALT" 2 "HALT at 0100h" prog.bin
+assemble "" '\torg\t8000h\nloop:\tjr\tloop\n'
+check "endless loop" 2 "after 1000 instructions" --spectrum --steps 1000 prog.bin
+assemble "" '\torg\t8000h\n\thalt\n'
+check "HALT" 2 "HALT at 8000h" --spectrum prog.bin
 assemble "" '\torg\t8000h\n\tcall\t0d6bh\n\tret\n'
 check "Spectrum ROM call" 2 "ROM at 0D6Bh" --spectrum prog.bin
-# A program that keeps a count in B across BDOS calls works on no CP/M.
-assemble "" '\torg\t100h\n\tld\tb,3\nloop:\tld\te,2ah\n\tld\tc,2\n\tcall\t5\n\tdjnz\tloop\n\tret\n'
-"$host" --steps 100000 prog.bin > out 2> /dev/null
-[ "$(cat out)" != '***' ] || { echo "B kept across BDOS calls"; failures=$((failures + 1)); }
+check "no machine" 1 "usage" prog.bin
+# A key loop: no key is down until --key-after reads have been made.
+assemble "" '\torg\t8000h\nwait:\txor\ta\n\tin\ta,(0feh)\n\tcpl\n\tand\t1fh\n\tjr\tz,wait\n\tret\n'
+check "no key" 2 "after 5000 instructions" --spectrum --steps 5000 prog.bin
+"$host" --spectrum --key-after 3 --steps 100 prog.bin 2> err ||
+    { echo "a key after 3 reads: the loop did not end: $(cat err)"; failures=$((failures + 1)); }
 assemble -A '\torg\t4000h\n\tcall\t0bb18h\n\tret\n'
 check "CPC firmware call" 2 "firmware call BB18h" --amsdos prog.bin
 printf '\001' | dd of=prog.bin bs=1 seek=30 conv=notrunc 2> /dev/null
