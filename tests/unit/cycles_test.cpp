@@ -18,8 +18,8 @@ std::optional<InstructionTime> time_of(const Bytes& bytes) {
 // The length of each unprefixed opcode: 3 for an address or word, 2 for a
 // byte or offset, else 1.
 int base_length(int op) {
-    if ((op & 0xCF) == 0x01 || (op & 0xE7) == 0x22 || (op & 0xC7) == 0xC2 ||
-        (op & 0xC7) == 0xC4 || op == 0xC3 || op == 0xCD)
+    if ((op & 0xCF) == 0x01 || (op & 0xE7) == 0x22 || (op & 0xC7) == 0xC2 || (op & 0xC7) == 0xC4 ||
+        op == 0xC3 || op == 0xCD)
         return 3;
     bool relative = op >= 0x10 && op <= 0x38 && (op & 7) == 0;  // djnz, jr, jr cc
     if (relative || (op & 0xC7) == 0x06 || (op & 0xC7) == 0xC6 || op == 0xD3 || op == 0xDB)
@@ -60,8 +60,9 @@ TEST(Cycles, NotExactlyOneInstruction) {
 }
 
 TEST(Cycles, MsxAddsOneWaitStatePerM1Cycle) {
-    const Bytes cases[] = {{0x00}, {0x10, 0xFE}, {0xED, 0xB0}, {0xDD, 0xCB, 0x01, 0x46},
-                           {0xFD, 0x36, 0x01, 0x02}, {0xCB, 0x11}};
+    const Bytes cases[] = {
+        {0x00},      {0x10, 0xFE}, {0xED, 0xB0}, {0xDD, 0xCB, 0x01, 0x46}, {0xFD, 0x36, 0x01, 0x02},
+        {0xCB, 0x11}};
     for (const Bytes& bytes : cases) {
         auto time = time_of(bytes);
         ASSERT_TRUE(time);
