@@ -369,6 +369,10 @@ void record_definition(Assembler& as, const Item* item, SymbolKind kind, int32_t
     as.observer->symbol_defined(event);
 }
 
+void record_loaded_symbol(Assembler& as, const Item* item) {
+    record_definition(as, item, kind_of(item->kind), item->value);
+}
+
 void record_use(Assembler& as, const Item* item) {
     if (!as.second_pass) return;
     SymbolUsedEvent event;

@@ -46,6 +46,8 @@ void record_message(Assembler& as, std::string_view text);
 // Symbols: a definition (both passes) and a use (pass 2).
 void record_definition(Assembler& as, const Item* item, SymbolKind kind, int32_t value);
 void record_use(Assembler& as, const Item* item);
+// A symbol an rsym line entered (both passes).
+void record_loaded_symbol(Assembler& as, const Item* item);
 
 // A file opened for reading, from the current line (none for the source).
 void record_file(Assembler& as, FileKind kind, const std::string& name);
