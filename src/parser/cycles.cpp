@@ -22,13 +22,12 @@
 // (https://cpctech.cpcwiki.de/docs/instrtim.html, first published at
 // www.cpctech.org.uk/docs/instrtim.html), cross-checked with the NOPs
 // column of the CPCWiki Z80 page (https://www.cpcwiki.eu/index.php/Z80).
-// Only the numbers are taken; both pages are public references. The CPC's gate array lets the Z80 reach memory once per
-// microsecond, so each M-cycle is stretched to its own phase and the total
-// is not the T-states divided by 4 and rounded up (push is 11 T-states but
-// 4 NOPs; out (c),r 12 T-states but 4 NOPs).
+// Only the numbers are taken; both pages are public references. The CPC's
+// gate array lets the Z80 reach memory once per microsecond, so each
+// M-cycle is stretched to its own phase and the total is not the T-states
+// divided by 4 and rounded up (push is 11 T-states but 4 NOPs; out (c),r
+// 12 T-states but 4 NOPs).
 #include "parser/cycles.hpp"
-
-#include <array>
 
 namespace {
 
