@@ -9,7 +9,8 @@ root=$2
 here=$(dirname "$(realpath "$0")")
 source "$root/tests/lib.sh"
 need_tool python3
-work_on_examples $(cd "$root/examples" && ls)
+mapfile -t examples < <(cd "$root/examples" && ls)
+work_on_examples "${examples[@]}"
 
 failures=0
 for expected in "$here"/examples/*.out; do
@@ -20,12 +21,14 @@ for expected in "$here"/examples/*.out; do
         failures=$((failures + 1))
     fi
     for machine in z80 msx cpc; do
-        "$tool" --machine $machine "$name.z" > "$name.$machine.txt" &&
-            "$tool" --json --machine $machine "$name.z" > "$name.$machine.json" ||
+        if ! "$tool" --machine $machine "$name.z" > "$name.$machine.txt" ||
+            ! "$tool" --json --machine $machine "$name.z" > "$name.$machine.json"; then
             fail "$name.z --machine $machine"
+        fi
         python3 "$here/same_timing.py" "$name.$machine.txt" "$name.$machine.json" ||
             failures=$((failures + 1))
     done
 done
 ((failures == 0)) || fail "$failures differences"
-echo "yarx-cycles: $(ls "$here"/examples/*.out | wc -l) examples as expected, text and JSON agree"
+outs=("$here"/examples/*.out)
+echo "yarx-cycles: ${#outs[@]} examples as expected, text and JSON agree"
