@@ -1,0 +1,49 @@
+// The SLD writer: the events of one assembly as the records of an SLD file.
+#include "sld_writer.hpp"
+
+#include "debugger_comment.hpp"
+#include "sld_records.hpp"
+
+namespace {
+
+// Outside a macro the line alone; inside one the call and the body line,
+// the one DeZog is to show first.
+SldPlaces places(const StatementEvent& event, MacroLines macro_lines) {
+    if (event.body.file.empty()) return {event.place.file, event.place.line, {}, 0};
+    if (macro_lines == MacroLines::body) {
+        return {event.body.file, event.body.line, event.place.file, event.place.line};
+    }
+    return {event.place.file, event.place.line, event.body.file, event.body.line};
+}
+
+}  // namespace
+
+void SldWriter::file_opened(const FileEvent& event) {
+    if (event.kind == FileKind::source && source_.empty()) source_ = event.name;
+}
+
+void SldWriter::symbol_defined(const SymbolDefinedEvent& event) {
+    if (event.pass != 2) return;
+    if (event.kind != SymbolKind::label && event.kind != SymbolKind::equ) return;
+    pending_.push_back({std::string(event.stored), event.kind == SymbolKind::equ, event.value});
+}
+
+void SldWriter::statement(const StatementEvent& event) {
+    SldPlaces at = places(event, macro_lines_);
+    for (const Definition& definition : pending_) {
+        if (definition.equate) {
+            append_equate(records_, at, definition.name, definition.value);
+        } else {
+            append_label(records_, at, definition.name, definition.value);
+        }
+    }
+    pending_.clear();
+    if (event.kind == StatementKind::false_if) return;
+    if (event.kind == StatementKind::instruction && event.byte_count > 0) {
+        append_instruction(records_, at, event.address);
+    }
+    std::string_view comment = debugger_comment(event.text);
+    if (!comment.empty()) append_comment(records_, at, event.address, comment);
+}
+
+std::string SldWriter::text() const { return sld_header(source_) + records_; }
