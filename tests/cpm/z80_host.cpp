@@ -39,7 +39,7 @@ namespace {
 
 constexpr const char* usage =
     "usage: z80_host [--spectrum | --amsdos] [--steps N] [--dump ADDR LENGTH FILE]\n"
-    "                [--ports FILE] IMAGE\n"
+    "                [--ports FILE] [--trace FILE] IMAGE\n"
     "\n"
     "Runs the raw Z80 image IMAGE: under CP/M (default) at 0100h with the BDOS\n"
     "functions 2 and 9, or with --spectrum at 8000h in a 48K memory map; with\n"
@@ -47,7 +47,9 @@ constexpr const char* usage =
     "  --steps N        stop with a failure after N instructions (default 10000000)\n"
     "  --dump A L FILE  after the run, write the L bytes from address A to FILE\n"
     "                   (A and L in hex)\n"
-    "  --ports FILE     write each OUT as a line \"port value\" (hex) to FILE\n";
+    "  --ports FILE     write each OUT as a line \"port value\" (hex) to FILE\n"
+    "  --trace FILE     after the run, write every address an instruction started\n"
+    "                   at to FILE (hex, one a line, ascending)\n";
 
 constexpr uint16_t bdos_entry = 0x0005;
 constexpr uint16_t cpm_load = 0x0100;
@@ -67,6 +69,7 @@ struct Machine {
     bool spectrum = false;
     bool amsdos = false;
     std::FILE* port_log = nullptr;
+    std::array<bool, 65536> executed{};  // an instruction started here (--trace)
 };
 
 Z80EX_BYTE read_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, int, void* data) {
@@ -150,6 +153,15 @@ int load_amsdos(Machine& m, const std::vector<uint8_t>& file, const char* name) 
     return -1;
 }
 
+bool write_trace(const Machine& m, const char* name) {
+    std::FILE* out = std::fopen(name, "w");
+    if (!out) return false;
+    for (unsigned addr = 0; addr < m.executed.size(); ++addr) {
+        if (m.executed[addr]) std::fprintf(out, "%04X\n", addr);
+    }
+    return std::fclose(out) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +169,7 @@ int main(int argc, char** argv) {
     unsigned long steps = 10000000;
     unsigned long dump_addr = 0, dump_length = 0;
     const char* dump_file = nullptr;
+    const char* trace_file = nullptr;
     const char* image = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -183,6 +196,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "z80_host: cannot create %s\n", argv[i]);
                 return 1;
             }
+        } else if (arg == "--trace" && i + 1 < argc) {
+            trace_file = argv[++i];
         } else if (arg[0] != '-' && !image) {
             image = argv[i];
         } else {
@@ -256,6 +271,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "z80_host: HALT at %04Xh\n", pc);
             break;
         }
+        m.executed[pc] = true;
         do {
             z80ex_step(cpu);
         } while (z80ex_last_op_type(cpu) != 0);  // a prefix: finish its instruction
@@ -274,6 +290,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "z80_host: cannot write %s\n", dump_file);
             return 1;
         }
+    }
+    if (trace_file && !write_trace(m, trace_file)) {
+        std::fprintf(stderr, "z80_host: cannot write %s\n", trace_file);
+        return 1;
     }
     if (m.port_log && std::fclose(m.port_log) != 0) {
         std::fputs("z80_host: cannot write the port log\n", stderr);

@@ -2,6 +2,8 @@
 //
 // The source is assembled as yarx assembles it, writing none of yarx's
 // outputs; the run's events become the SLD records (sld_writer.cpp).
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -64,7 +66,14 @@ int read_command_line(int argc, char** argv, Request& request) {
     return 0;
 }
 
-// The SLD file, or a message; a file that fails half-way is removed.
+// A file written half-way is removed; a device (/dev/full) is not a file
+// of ours to remove.
+void remove_partial(const std::string& name) {
+    struct stat status;
+    if (stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode)) std::remove(name.c_str());
+}
+
+// The SLD file, or a message.
 bool write_sld(const std::string& name, const std::string& text) {
     std::FILE* file = std::fopen(name.c_str(), "wb");
     if (!file) {
@@ -73,7 +82,7 @@ bool write_sld(const std::string& name, const std::string& text) {
     }
     bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (std::fclose(file) == 0 && written) return true;
-    std::remove(name.c_str());
+    remove_partial(name);
     tool_message(program, name, "cannot write SLD file");
     return false;
 }
