@@ -27,6 +27,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin" "$work/blocks"
 ln -s "$(readlink -f "$yarx")" "$work/bin/yarx"
+# The companion tools built beside yarx (tools/<name>/<name>) are there too.
+for tool in "$(dirname "$(readlink -f "$yarx")")"/tools/*/yarx-*; do
+    [ -f "$tool" ] && [ -x "$tool" ] && ln -s "$tool" "$work/bin/"
+done
 
 # Split the document: one file per block, and an index line
 # "id<TAB>section<TAB>kind<TAB>line<TAB>name" for each block that takes part.

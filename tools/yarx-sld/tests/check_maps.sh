@@ -20,9 +20,10 @@ check() {
     shift 3
     (
         cd "$dir" || exit 1
+        local sld=${source%.z}.sld
         "$yarx" -L -m -x prog.lst "$source" > /dev/null || { echo "yarx $source failed"; exit 1; }
-        "$tool" "$@" -o prog.sld "$source" || exit 1
-        "$oracle/sld-map" prog.sld > map.json || { echo "DeZog refuses it:"; cat map.json; exit 1; }
+        "$tool" "$@" -o "$sld" "$source" || exit 1
+        "$oracle/sld-map" "$sld" > map.json || { echo "DeZog refuses it:"; cat map.json; exit 1; }
         if [[ $* == *body* ]]; then
             # The body's lines are not the listing's: DeZog must only load it.
             grep -q '"errors": \[\]' map.json || { cat map.json; exit 1; }
@@ -49,4 +50,13 @@ mkdir "$work/examples" && cp "$root"/examples/*.z "$work/examples"/
 for example in hello count table zxscreen cpchello; do
     check "examples/$example.z" "$work/examples" "$example.z"
 done
+
+# The comment records become DeZog's watchpoints, assertions and logpoints.
+node "$here/dezog_comments.js" "$oracle" "$work/keywords/prog.sld" > "$work/comments"
+diff "$here/cases/keywords/expect.dezog" "$work/comments" ||
+    { echo "FAIL: keywords: DeZog's watchpoints, assertions and logpoints differ"; failures=$((failures + 1)); }
+# The Spectrum example loads as well for zsim's 48K Spectrum memory model.
+node "$here/dezog_comments.js" "$oracle" "$work/examples/zxscreen.sld" --zx48k > "$work/comments"
+[[ -s $work/comments ]] &&
+    { echo "FAIL: zxscreen.sld for ZX48K:"; cat "$work/comments"; failures=$((failures + 1)); }
 ((failures == 0))
