@@ -29,6 +29,7 @@ void SldWriter::symbol_defined(const SymbolDefinedEvent& event) {
 }
 
 void SldWriter::statement(const StatementEvent& event) {
+    if (event.pass != 2) return;
     SldPlaces at = places(event, macro_lines_);
     for (const Definition& definition : pending_) {
         if (definition.equate) {

@@ -135,11 +135,11 @@ for (const name of Object.keys(map.labels)) {
 }
 
 // The runs: every instruction started is one DeZog maps through a T record.
-let executed = 0;
+const executed = new Set();
 for (const trace of traces) {
 	for (const a of fs.readFileSync(trace, 'utf8').split('\n').filter(Boolean)) {
-		executed++;
 		const pc = a.slice(0, 4).toUpperCase();
+		executed.add(pc);
 		if (!code.has(pc) || !map.addresses[pc]) fault(`${trace}: executed ${pc}, not a mapped instruction`);
 	}
 }
@@ -149,6 +149,6 @@ if (faults.length) {
 	if (faults.length > 30) console.log(`  ... ${faults.length - 30} more`);
 	process.exit(1);
 }
-const run = traces.length ? `, ${executed} executed addresses mapped` : '';
+const run = traces.length ? `, ${executed.size} executed addresses mapped` : '';
 console.log(`${Object.keys(map.addresses).length} addresses, ${Object.keys(map.lines).length} lines, ` +
 	`${Object.keys(map.labels).length} labels${run}`);
