@@ -2,6 +2,7 @@
 #include "sld_writer.hpp"
 
 #include "debugger_comment.hpp"
+#include "definition_lines.hpp"
 #include "sld_records.hpp"
 
 namespace {
@@ -42,6 +43,11 @@ void SldWriter::statement(const StatementEvent& event) {
     if (event.kind == StatementKind::false_if) return;
     if (event.kind == StatementKind::instruction && event.byte_count > 0) {
         append_instruction(records_, at, event.address);
+    }
+    if (in_definition_ ||
+        (event.kind == StatementKind::directive && opens_definition(event.text))) {
+        in_definition_ = !closes_definition(event.text);
+        return;  // a definition's comments come with each expansion
     }
     std::string_view comment = debugger_comment(event.text);
     if (!comment.empty()) append_comment(records_, at, event.address, comment);

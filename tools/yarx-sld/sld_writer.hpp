@@ -36,4 +36,5 @@ private:
     // Labels and equates of the statement being read: written with its
     // places when the statement ends.
     std::vector<Definition> pending_;
+    bool in_definition_ = false;  // reading the lines of a macro definition
 };

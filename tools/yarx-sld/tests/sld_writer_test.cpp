@@ -126,3 +126,25 @@ TEST(SldWriter, KeywordCommentsBecomeKRecordsAtTheLinesAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+// A definition's lines make no record: their comments belong to the
+// expansions, which have addresses.
+TEST(SldWriter, MacroDefinitionsMakeNoCommentRecords) {
+    SldWriter writer = started();
+    writer.statement(line_event(StatementKind::directive, 1, 0, 0, "watch\tmacro\t; WPMEM"));
+    writer.statement(line_event(StatementKind::directive, 2, 0, 0, "\tnop\t\t; WPMEM"));
+    writer.statement(line_event(StatementKind::directive, 3, 0, 0, "\tendm\t\t; WPMEM"));
+    StatementEvent expanded =
+        line_event(StatementKind::instruction, 5, 0x100, 1, "\tnop\t\t; WPMEM");
+    expanded.body = {"prog.z", 2};
+    writer.statement(expanded);
+    writer.statement(line_event(StatementKind::directive, 6, 0x101, 0, "\t; WPMEM"));
+    EXPECT_EQ(writer.text(), header +
+                                 "prog.z|5|prog.z|2|0|256|T|\n"
+                                 "prog.z|5|prog.z|2|0|256|K|; WPMEM\n"
+                                 "prog.z|6||0|0|257|K|; WPMEM\n");
+}
+
+}  // namespace

@@ -12,3 +12,5 @@ prog.z|7||0|0|32774|L|,msg,
 prog.z|7||0|0|32774|K|; WPMEM msg, 1
 prog.z|8||0|0|32775|L|,buffer,
 prog.z|8||0|0|32775|K|; WPMEM, 4, w
+prog.z|12|prog.z|10|0|32779|T|
+prog.z|12|prog.z|10|0|32779|K|; ASSERTION B = 0
