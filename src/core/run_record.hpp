@@ -42,6 +42,8 @@ struct RunRecord {
     bool name_placed = false;  // ... and such a warning has placed it already
     RecordPlace syntax_error; // the token the parser stopped at on this statement
     bool syntax_error_seen = false;
+    RecordPlace wsym;             // the last wsym line
+    bool at_wsym = false;         // messages now belong to that line
     std::array<RecordPlace, record_error_codes> code_places{};
     std::array<int, record_error_codes> code_body_offsets{};
     std::array<bool, record_error_codes> code_pending{};  // raised inside the open token

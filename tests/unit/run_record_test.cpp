@@ -193,6 +193,23 @@ TEST(RunRecordOverlay, InMemorySourcesComeBeforeFiles) {
     EXPECT_FALSE(fs::exists("main.z"));
 }
 
+// The symbol file is written at the end of the run; a failure to create it
+// is placed at the wsym line that named it.
+TEST(RunRecordPlaces, SymbolFileMessageNamesItsWsymLine) {
+    CaseDir dir(cases_dir / "includes");
+    std::ofstream("wsym.z") << "\tnop\n\twsym .\n\tnop\n";
+    auto as = std::make_unique<Assembler>();
+    EventLog log;
+    AssemblyRun run{{"wsym.z"}, true, &log, nullptr};
+    StderrCapture capture(dir.dir / "stderr.txt");
+    EXPECT_EQ(run_assembly(*as, run), 1);
+    EXPECT_EQ(capture.finish(), "Cannot create symbol file `.'\n");
+    EXPECT_NE(log.text.find("diag2 message code=0 \"Cannot create symbol file `.'\" wsym.z:2:1-5 "
+                            "printed"),
+              std::string::npos)
+        << log.text;
+}
+
 // A name missing from both is the usual fatal error, told to the observer.
 TEST(RunRecordOverlay, MissingSourceIsAFatalDiagnostic) {
     CaseDir dir(cases_dir / "includes");
