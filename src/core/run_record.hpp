@@ -38,10 +38,12 @@ struct RunRecord {
     RecordPlace token;
     int token_body_offset = -1;
     bool token_open = false;  // its end is not known yet
-    bool in_word = false;     // a name is being read and looked up: its warnings get its place
-    RecordPlace last_token;   // the last token of any kind the lexer handed out
+    bool in_word = false;      // a name is being read and looked up: its warnings get its place
+    bool name_placed = false;  // ... and such a warning has placed it already
     RecordPlace syntax_error; // the token the parser stopped at on this statement
     bool syntax_error_seen = false;
+    RecordPlace wsym;             // the last wsym line
+    bool at_wsym = false;         // messages now belong to that line
     std::array<RecordPlace, record_error_codes> code_places{};
     std::array<int, record_error_codes> code_body_offsets{};
     std::array<bool, record_error_codes> code_pending{};  // raised inside the open token

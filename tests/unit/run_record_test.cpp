@@ -131,6 +131,32 @@ TEST_P(RunRecordCase, ObserverLeavesOutputsAlone) {
     EXPECT_EQ(outputs(false), outputs(true));
 }
 
+// Every statement's bytes stand in the object file at its object offset.
+TEST_P(RunRecordCase, StatementBytesSitAtTheirObjectOffsets) {
+    fs::path source = cases_dir / GetParam();
+    std::vector<std::string> arguments = case_arguments(source);
+    CaseDir dir(source);
+    struct Placed : RunObserver {
+        std::vector<std::pair<int32_t, std::string>> pieces;
+        void statement(const StatementEvent& e) override {
+            if (e.byte_count)
+                pieces.emplace_back(e.object_offset,
+                                    std::string(reinterpret_cast<const char*>(e.bytes),
+                                                static_cast<size_t>(e.byte_count)));
+        }
+    } placed;
+    auto as = std::make_unique<Assembler>();
+    AssemblyRun run{arguments, true, &placed, nullptr};
+    StderrCapture capture(dir.dir / "stderr.txt");
+    run_assembly(*as, run);
+    capture.finish();
+    if (!fs::exists("prog.bin")) GTEST_SKIP() << "no raw object";
+    std::string image = read_text("prog.bin");
+    for (const auto& [offset, bytes] : placed.pieces)
+        EXPECT_EQ(image.substr(static_cast<size_t>(offset), bytes.size()), bytes)
+            << "at offset " << offset;
+}
+
 std::vector<std::string> case_names() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(cases_dir))
@@ -141,5 +167,57 @@ std::vector<std::string> case_names() {
 
 INSTANTIATE_TEST_SUITE_P(Programs, RunRecordCase, testing::ValuesIn(case_names()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The overlay's texts stand for files of exactly their names; any other
+// name is read from the disk.
+TEST(RunRecordOverlay, InMemorySourcesComeBeforeFiles) {
+    CaseDir dir(cases_dir / "rsym_and_read");
+    std::ofstream("inc.z") << "\tret\n";
+    SourceOverlay overlay{
+        {"main.z", "\tinclude inc.z\n\tinclude ./inc.z\n\trsym sym.sym\n\tld hl,entry\n"},
+        {"inc.z", "\tnop\n"},
+        {"sym.sym", read_text("lib.sym")},
+    };
+    int status = 0;
+    std::string log = event_log({"main.z"}, status, &overlay);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(log.find("file1 source main.z\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("file1 rsym sym.sym from main.z:3:1-5\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("stmt instruction inc.z:1 depth=0 addr=0000 off=0000 col=0000 bytes=00 "),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("stmt instruction ./inc.z:1 depth=0 addr=0001 off=0001 col=0001 bytes=C9 "),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("bytes=213412 \"\tld hl,entry\""), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists("main.z"));
+}
+
+// The symbol file is written at the end of the run; a failure to create it
+// is placed at the wsym line that named it.
+TEST(RunRecordPlaces, SymbolFileMessageNamesItsWsymLine) {
+    CaseDir dir(cases_dir / "includes");
+    std::ofstream("wsym.z") << "\tnop\n\twsym .\n\tnop\n";
+    auto as = std::make_unique<Assembler>();
+    EventLog log;
+    AssemblyRun run{{"wsym.z"}, true, &log, nullptr};
+    StderrCapture capture(dir.dir / "stderr.txt");
+    EXPECT_EQ(run_assembly(*as, run), 1);
+    EXPECT_EQ(capture.finish(), "Cannot create symbol file `.'\n");
+    EXPECT_NE(log.text.find("diag2 message code=0 \"Cannot create symbol file `.'\" wsym.z:2:1-5 "
+                            "printed"),
+              std::string::npos)
+        << log.text;
+}
+
+// A name missing from both is the usual fatal error, told to the observer.
+TEST(RunRecordOverlay, MissingSourceIsAFatalDiagnostic) {
+    CaseDir dir(cases_dir / "includes");
+    SourceOverlay overlay{{"other.z", "\tnop\n"}};
+    int status = 0;
+    std::string log = event_log({"absent.z"}, status, &overlay);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(log, "diag1 fatal code=0 \"Cannot open source file `absent.z'\" - printed\nexit 1\n");
+}
 
 }  // namespace
