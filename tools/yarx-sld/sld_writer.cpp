@@ -2,8 +2,8 @@
 #include "sld_writer.hpp"
 
 #include "debugger_comment.hpp"
-#include "definition_lines.hpp"
 #include "sld_records.hpp"
+#include "statement_words.hpp"
 
 namespace {
 
@@ -15,6 +15,14 @@ SldPlaces places(const StatementEvent& event, MacroLines macro_lines) {
         return {event.body.file, event.body.line, event.place.file, event.place.line};
     }
     return {event.place.file, event.place.line, event.body.file, event.body.line};
+}
+
+// A listing control emits no bytes. The run record has been seen to give
+// that kind to the statement after a list, space or eject line; such a
+// statement with bytes is told by its words.
+StatementKind kind_of(const StatementEvent& event) {
+    if (event.kind != StatementKind::listing_control || event.byte_count == 0) return event.kind;
+    return data_statement(event.text) ? StatementKind::data : StatementKind::instruction;
 }
 
 }  // namespace
@@ -40,12 +48,12 @@ void SldWriter::statement(const StatementEvent& event) {
         }
     }
     pending_.clear();
-    if (event.kind == StatementKind::false_if) return;
-    if (event.kind == StatementKind::instruction && event.byte_count > 0) {
+    StatementKind kind = kind_of(event);
+    if (kind == StatementKind::false_if) return;
+    if (kind == StatementKind::instruction && event.byte_count > 0) {
         append_instruction(records_, at, event.address);
     }
-    if (in_definition_ ||
-        (event.kind == StatementKind::directive && opens_definition(event.text))) {
+    if (in_definition_ || opens_definition(event.text)) {
         in_definition_ = !closes_definition(event.text);
         return;  // a definition's comments come with each expansion
     }

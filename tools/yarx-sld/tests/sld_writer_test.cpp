@@ -148,3 +148,17 @@ TEST(SldWriter, MacroDefinitionsMakeNoCommentRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// A statement with bytes reported as a listing control (as the run record
+// has done for the line after a list, space or eject) is still code or data.
+TEST(SldWriter, BytesUnderAListingControlAreToldByTheirWords) {
+    SldWriter writer = started();
+    writer.statement(line_event(StatementKind::listing_control, 1, 0, 0, "\tlist\t-1"));
+    writer.statement(line_event(StatementKind::listing_control, 2, 0, 1, "\tnop"));
+    writer.statement(line_event(StatementKind::listing_control, 3, 1, 1, "x:\tdefb\t1"));
+    EXPECT_EQ(writer.text(), header + "prog.z|2||0|0|0|T|\n");
+}
+
+}  // namespace

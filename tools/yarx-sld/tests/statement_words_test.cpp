@@ -1,9 +1,9 @@
-// Telling the lines of a macro definition by their words.
-#include "definition_lines.hpp"
+// What the first words of a line say: a macro definition, data.
+#include "statement_words.hpp"
 
 #include <gtest/gtest.h>
 
-TEST(DefinitionLines, AHeaderIsANameThenTheWordMacro) {
+TEST(StatementWords, AHeaderIsANameThenTheWordMacro) {
     static constexpr struct {
         const char* line;
         bool opens;
@@ -16,10 +16,23 @@ TEST(DefinitionLines, AHeaderIsANameThenTheWordMacro) {
     for (const auto& c : cases) EXPECT_EQ(opens_definition(c.line), c.opens) << c.line;
 }
 
-TEST(DefinitionLines, TheEndIsALineStartingWithEndm) {
+TEST(StatementWords, TheEndIsALineStartingWithEndm) {
     EXPECT_TRUE(closes_definition("\tendm"));
     EXPECT_TRUE(closes_definition("ENDM\t; done"));
     EXPECT_FALSE(closes_definition("x:\tendm"));  // pass 2 wants endm first
     EXPECT_FALSE(closes_definition("; ends with endm"));
     EXPECT_FALSE(closes_definition("\tendmark"));
+}
+
+TEST(StatementWords, DataDirectivesAfterAnyLabel) {
+    static constexpr struct {
+        const char* line;
+        bool data;
+    } cases[] = {
+        {"\tdefb\t1", true},   {"msg:\tDEFM\t'hi'", true}, {".buf\tds\t4", true},
+        {"t: dw 1", true},     {"\tascii\t'z'", true},     {"\tnop", false},
+        {"defs:\tnop", false}, {"\tjr\tdb", false},        {"\tdefbx", false},
+        {"; defb", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(data_statement(c.line), c.data) << c.line;
 }

@@ -1,5 +1,5 @@
-// The lines of a macro definition, as pass 2 skips them.
-#include "definition_lines.hpp"
+// What the first words of a source line say about its statement.
+#include "statement_words.hpp"
 
 #include <cctype>
 
@@ -39,4 +39,21 @@ bool opens_definition(std::string_view line) {
 bool closes_definition(std::string_view line) {
     size_t at = 0;
     return is_word(word_at(line, at), "endm");
+}
+
+bool data_statement(std::string_view line) {
+    size_t at = 0;
+    while (at < line.size() && blank(line[at])) ++at;
+    bool dotted = at < line.size() && line[at] == '.';
+    if (dotted) ++at;
+    std::string_view word = word_at(line, at);
+    bool colon = at < line.size() && line[at] == ':';
+    if (dotted || colon) {  // that was the label; the statement follows
+        if (colon) ++at;
+        word = word_at(line, at);
+    }
+    for (std::string_view data : {"defb", "defw", "defs", "defm", "db", "dw", "ds", "ascii"}) {
+        if (is_word(word, data)) return true;
+    }
+    return false;
 }
