@@ -9,12 +9,10 @@ namespace {
 
 // Outside a macro the line alone; inside one the call and the body line,
 // the one DeZog is to show first.
-SldPlaces places(const StatementEvent& event, MacroLines macro_lines) {
-    if (event.body.file.empty()) return {event.place.file, event.place.line, {}, 0};
-    if (macro_lines == MacroLines::body) {
-        return {event.body.file, event.body.line, event.place.file, event.place.line};
-    }
-    return {event.place.file, event.place.line, event.body.file, event.body.line};
+SldPlaces places(const SourcePlace& place, const SourcePlace& body, MacroLines macro_lines) {
+    if (body.file.empty()) return {place.file, place.line, {}, 0};
+    if (macro_lines == MacroLines::body) return {body.file, body.line, place.file, place.line};
+    return {place.file, place.line, body.file, body.line};
 }
 
 // A listing control emits no bytes. The run record has been seen to give
@@ -31,23 +29,18 @@ void SldWriter::file_opened(const FileEvent& event) {
     if (event.kind == FileKind::source && source_.empty()) source_ = event.name;
 }
 
+// A definition comes before its statement's end, so its L record comes
+// before the line's T record, as DeZog wants the label first.
 void SldWriter::symbol_defined(const SymbolDefinedEvent& event) {
     if (event.pass != 2) return;
-    if (event.kind != SymbolKind::label && event.kind != SymbolKind::equ) return;
-    pending_.push_back({std::string(event.stored), event.kind == SymbolKind::equ, event.value});
+    SldPlaces at = places(event.place, event.body, macro_lines_);
+    if (event.kind == SymbolKind::label) append_label(records_, at, event.stored, event.value);
+    if (event.kind == SymbolKind::equ) append_equate(records_, at, event.stored, event.value);
 }
 
 void SldWriter::statement(const StatementEvent& event) {
     if (event.pass != 2) return;
-    SldPlaces at = places(event, macro_lines_);
-    for (const Definition& definition : pending_) {
-        if (definition.equate) {
-            append_equate(records_, at, definition.name, definition.value);
-        } else {
-            append_label(records_, at, definition.name, definition.value);
-        }
-    }
-    pending_.clear();
+    SldPlaces at = places(event.place, event.body, macro_lines_);
     StatementKind kind = kind_of(event);
     if (kind == StatementKind::false_if) return;
     if (kind == StatementKind::instruction && event.byte_count > 0) {

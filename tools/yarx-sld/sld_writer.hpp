@@ -1,13 +1,13 @@
 // The SLD writer: the events of one assembly as the records of an SLD file.
 //
 // It keeps pass 2: each instruction is a T record at its run-time address,
-// each label and equate an L record on the line that defines it, each
-// comment with a debugger keyword a K record. Data (defb, defw, defs) gets
-// no record: DeZog expects instructions only.
+// each label and equate an L record on the line that defines it (a symbol
+// read by rsym on the rsym line), each comment with a debugger keyword a K
+// record. Data (defb, defw, defs) gets no record: DeZog expects
+// instructions only.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "core/run_observer.hpp"
 
@@ -25,16 +25,8 @@ public:
     std::string text() const;
 
 private:
-    struct Definition {
-        std::string name;
-        bool equate;
-        int32_t value;
-    };
     MacroLines macro_lines_;
     std::string source_;  // the main source, as opened
     std::string records_;
-    // Labels and equates of the statement being read: written with its
-    // places when the statement ends.
-    std::vector<Definition> pending_;
     bool in_definition_ = false;  // reading the lines of a macro definition
 };

@@ -1,17 +1,18 @@
 #!/bin/bash
 # yarx-sld end to end: each folder of cases/ is a program with the SLD file
 # it must give; bad command lines and outputs are refused.
-#   check_cases.sh YARX_SLD CASES_DIR
+#   check_cases.sh YARX_SLD CASES_DIR YARX
 # A case folder holds prog.z (and its include files) and:
 #   args          the arguments, split at blanks (default: prog.z)
-#   setup         bash commands run first
+#   setup         bash commands run first ($YARX names yarx)
 #   sld           the SLD file's name (default: prog.sld)
 #   expect.sld    the SLD file; without it, the run must leave the SLD
 #                 file as it was before (absent, or as the case holds it)
 #   expect.stderr standard error (default: empty)
 #   expect.exit   exit status (default 0)
 set -u
-tool=$(realpath "$1") cases=$(realpath "$2")
+tool=$(realpath "$1") cases=$(realpath "$2") YARX=$(realpath "$3")
+export YARX
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 

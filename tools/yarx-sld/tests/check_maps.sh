@@ -39,6 +39,7 @@ check() {
 
 for case_dir in "$here"/cases/*/ "$here/run/"; do
     [[ -f $case_dir/expect.sld || $case_dir == */run/ ]] || continue
+    [[ -f $case_dir/setup ]] && continue  # its files are made by check_cases.sh
     name=$(basename "$case_dir")
     mkdir "$work/$name" && cp "$case_dir"/*.z "$work/$name"/
     options=()

@@ -27,13 +27,14 @@ StatementEvent line_event(StatementKind kind, int line, int32_t address, int byt
     return event;
 }
 
-SymbolDefinedEvent definition(const char* name, SymbolKind kind, int32_t value, int pass = 2) {
+SymbolDefinedEvent definition(const char* name, SymbolKind kind, int32_t value, int line,
+                              int pass = 2) {
     SymbolDefinedEvent event;
     event.written = name;
     event.stored = name;
     event.kind = kind;
     event.value = value;
-    event.place = {"prog.z", 1, 0, 1};
+    event.place = {"prog.z", line, 0, 1};
     event.pass = pass;
     return event;
 }
@@ -48,13 +49,13 @@ SldWriter started(MacroLines lines = MacroLines::call) {
 
 // A label, then an instruction on its line: L before T, as DeZog reads
 // the label before it maps the line.
-TEST(SldWriter, LabelsAndEquatesGoOnTheirStatementsLine) {
+TEST(SldWriter, LabelsAndEquatesGoOnTheLinesThatDefineThem) {
     SldWriter writer = started();
-    writer.symbol_defined(definition("cr", SymbolKind::equ, 13));
+    writer.symbol_defined(definition("cr", SymbolKind::equ, 13, 2));
     writer.statement(line_event(StatementKind::directive, 2, 0, 0));
-    writer.symbol_defined(definition("start", SymbolKind::label, 0x100));
+    writer.symbol_defined(definition("start", SymbolKind::label, 0x100, 5));
     writer.statement(line_event(StatementKind::instruction, 5, 0x100, 2));
-    writer.symbol_defined(definition("minus", SymbolKind::equ, -2));
+    writer.symbol_defined(definition("minus", SymbolKind::equ, -2, 6));
     writer.statement(line_event(StatementKind::directive, 6, 0x102, 0));
     EXPECT_EQ(writer.text(), header +
                                  "prog.z|2||0|-1|13|L|,cr,,+equ\n"
@@ -78,10 +79,10 @@ TEST(SldWriter, DataAndDirectivesMapNoAddress) {
 // Pass 1's definitions, defl, macro names and parameters make no L record.
 TEST(SldWriter, KeepsPassTwoLabelsAndEquatesOnly) {
     SldWriter writer = started();
-    writer.symbol_defined(definition("early", SymbolKind::label, 1, 1));
-    writer.symbol_defined(definition("count", SymbolKind::defl, 2));
-    writer.symbol_defined(definition("twice", SymbolKind::macro, 3));
-    writer.symbol_defined(definition("val", SymbolKind::macro_parameter, 4));
+    writer.symbol_defined(definition("early", SymbolKind::label, 1, 1, 1));
+    writer.symbol_defined(definition("count", SymbolKind::defl, 2, 1));
+    writer.symbol_defined(definition("twice", SymbolKind::macro, 3, 1));
+    writer.symbol_defined(definition("val", SymbolKind::macro_parameter, 4, 1));
     writer.statement(line_event(StatementKind::directive, 1, 0, 0));
     EXPECT_EQ(writer.text(), header);
 }
@@ -93,7 +94,9 @@ TEST(SldWriter, MacroLinesChoosesWhichPlaceComesFirst) {
     for (auto [lines, record] : {std::pair{MacroLines::call, "prog.z|12|mac.z|9|0|264|"},
                                  std::pair{MacroLines::body, "mac.z|9|prog.z|12|0|264|"}}) {
         SldWriter writer = started(lines);
-        writer.symbol_defined(definition("?a0000", SymbolKind::label, 0x108));
+        SymbolDefinedEvent label = definition("?a0000", SymbolKind::label, 0x108, 12);
+        label.body = {"mac.z", 9, 0, 6};
+        writer.symbol_defined(label);
         writer.statement(expanded);
         EXPECT_EQ(writer.text(), header + record + "L|,?a0000,\n" + record + "T|\n");
     }
@@ -102,8 +105,8 @@ TEST(SldWriter, MacroLinesChoosesWhichPlaceComesFirst) {
 // Addresses are the machine's 16 bits; an equate keeps its whole value.
 TEST(SldWriter, AddressesWrapToSixteenBits) {
     SldWriter writer = started();
-    writer.symbol_defined(definition("over", SymbolKind::label, 0x10005));
-    writer.symbol_defined(definition("big", SymbolKind::equ, 0x12345));
+    writer.symbol_defined(definition("over", SymbolKind::label, 0x10005, 1));
+    writer.symbol_defined(definition("big", SymbolKind::equ, 0x12345, 1));
     writer.statement(line_event(StatementKind::instruction, 1, 0x10005, 1));
     EXPECT_EQ(writer.text(), header +
                                  "prog.z|1||0|0|5|L|,over,\n"
