@@ -147,12 +147,14 @@ void send_diagnostic(Assembler& as, DiagnosticEvent& event, const RecordPlace* t
 
 }  // namespace
 
+// Every token asks for its file's name: the last one answered is tried first.
 std::string_view stable_name(Assembler& as, const std::string& name) {
-    auto& names = as.record.file_names;
-    for (auto it = names.rbegin(); it != names.rend(); ++it)
-        if (*it == name) return *it;
-    names.push_back(name);
-    return names.back();
+    RunRecord& r = as.record;
+    if (r.last_name == name) return r.last_name;
+    auto found = std::find(r.file_names.begin(), r.file_names.end(), name);
+    if (found == r.file_names.end()) found = r.file_names.insert(found, name);
+    r.last_name = *found;
+    return r.last_name;
 }
 
 RecordPlace body_place(const Assembler& as, int offset) {
