@@ -48,7 +48,7 @@ struct StatementEvent {
     std::string_view text;  // the line's text as yarx lists it, without its newline
     int32_t listed_value = 0;  // the listing's address column (an equ's value, end's entry)
     int32_t reserved = 0;      // defs: the bytes it reserves (its zero fill is not in `bytes`)
-    bool listed = false;       // the line went into the listing
+    bool listed = false;       // the line went into the listing (none without outputs)
     int pass = 2;
 };
 

@@ -42,10 +42,13 @@ struct RunRecord {
     bool name_placed = false;  // ... and such a warning has placed it already
     RecordPlace syntax_error; // the token the parser stopped at on this statement
     bool syntax_error_seen = false;
+    RecordPlace wsym;             // the last wsym line
+    bool at_wsym = false;         // messages now belong to that line
     std::array<RecordPlace, record_error_codes> code_places{};
     std::array<int, record_error_codes> code_body_offsets{};
     std::array<bool, record_error_codes> code_pending{};  // raised inside the open token
     std::deque<std::string> file_names;  // every name a place has used; never moved
+    std::string_view last_name;          // the one used last
     // Object image position of the next byte in pass 2: the offset in a
     // raw image, the address in a hex file.
     int32_t image_offset = 0;

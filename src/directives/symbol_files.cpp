@@ -181,6 +181,7 @@ void remember_loads(Assembler& as, const std::vector<int>& slots) {
 
 void write_symbol_file(Assembler& as, std::string name) {
     to_host_separators(name);
+    if (as.observer) record_symbol_file_messages(as);
     File file(names_other_file(as, name) ? nullptr : std::fopen(name.c_str(), "wb"));
     if (!file) {
         write_message(as, ("Cannot create symbol file `" + name + "'\n").c_str());

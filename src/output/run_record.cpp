@@ -71,14 +71,16 @@ bool is_symbol_token(int32_t token) {
 }
 
 // The statement's kind from its first keyword; a line skipped by a false
-// if has none (the lexer hands out no word of it).
+// if has none (the lexer hands out no word of it). A line whose words were
+// not handed out one by one is told by its bytes.
 StatementKind statement_kind(const Assembler& as) {
     const RunRecord& r = as.record;
     bool skipping = as.conditionals.if_stack[as.conditionals.if_top] != 0;
+    if (r.statement_ended && as.emit_count > 0) return StatementKind::instruction;
     if (!r.statement_ended) {
         for (const WordPlace& word : r.words) {
             int32_t token = word.token;
-            if (is_symbol_token(token)) continue;
+            if (token < 256 || is_symbol_token(token)) continue;  // and, or, xor as operators
             if (token == TK_DEFB || token == TK_DEFW) return StatementKind::data;
             if (token == TK_DEFS) return StatementKind::reserved;
             if (token == TK_LIST) return StatementKind::listing_control;
@@ -136,18 +138,23 @@ const RecordPlace* message_token(const Assembler& as) {
 void send_diagnostic(Assembler& as, DiagnosticEvent& event, const RecordPlace* token,
                      int body_offset) {
     event.pass = as.second_pass ? 2 : 1;
-    make_places(as, token, body_offset, event.place, event.body);
+    if (as.record.at_wsym)
+        event.place = source_place(as.record.wsym);
+    else
+        make_places(as, token, body_offset, event.place, event.body);
     as.observer->diagnostic(event);
 }
 
 }  // namespace
 
+// Every token asks for its file's name: the last one answered is tried first.
 std::string_view stable_name(Assembler& as, const std::string& name) {
-    auto& names = as.record.file_names;
-    for (auto it = names.rbegin(); it != names.rend(); ++it)
-        if (*it == name) return *it;
-    names.push_back(name);
-    return names.back();
+    RunRecord& r = as.record;
+    if (r.last_name == name) return r.last_name;
+    auto found = std::find(r.file_names.begin(), r.file_names.end(), name);
+    if (found == r.file_names.end()) found = r.file_names.insert(found, name);
+    r.last_name = *found;
+    return r.last_name;
 }
 
 RecordPlace body_place(const Assembler& as, int offset) {
@@ -167,7 +174,7 @@ void start_record_pass(Assembler& as) {
     r.words.clear();
     r.statement_ended = true;
     r.token = {};
-    r.token_open = r.in_word = r.name_placed = r.syntax_error_seen = false;
+    r.token_open = r.in_word = r.name_placed = r.syntax_error_seen = r.at_wsym = false;
     r.code_pending.fill(false);
     r.image_offset = r.image_address = r.reserved = 0;
 }
@@ -386,6 +393,16 @@ void record_use(Assembler& as, const Item* item) {
                 event.body);
     as.observer->symbol_used(event);
 }
+
+void record_wsym(Assembler& as) {
+    RunRecord& r = as.record;
+    const WordPlace* word = nullptr;
+    for (const WordPlace& w : r.words)
+        if (w.token == TK_ARGPSEUDO) word = &w;
+    r.wsym = word && word->body_offset < 0 ? word->place : current_place(as);
+}
+
+void record_symbol_file_messages(Assembler& as) { as.record.at_wsym = as.record.wsym.line > 0; }
 
 void record_file(Assembler& as, FileKind kind, const std::string& name) {
     FileEvent event;

@@ -49,6 +49,11 @@ void record_use(Assembler& as, const Item* item);
 // A symbol an rsym line entered (both passes).
 void record_loaded_symbol(Assembler& as, const Item* item);
 
+// The wsym line that names the symbol file; the messages about writing it,
+// at the end of the run, are placed there.
+void record_wsym(Assembler& as);
+void record_symbol_file_messages(Assembler& as);
+
 // A file opened for reading, from the current line (none for the source).
 void record_file(Assembler& as, FileKind kind, const std::string& name);
 // include or read: the keyword of the statement just listed.

@@ -2,7 +2,8 @@
 # are run and must show what the documents show, every message is in the
 # reference, the manual page is lint-clean, and install/uninstall work.
 # The sessions' companion tools: yarx-cpm only where z80ex was found.
-set(docs_tools $<TARGET_FILE:yarx-port> $<TARGET_FILE:yarx-tap> $<TARGET_FILE:yarx-cycles>)
+set(docs_tools $<TARGET_FILE:yarx-port> $<TARGET_FILE:yarx-tap> $<TARGET_FILE:yarx-cycles>
+               $<TARGET_FILE:yarx-sld>)
 if(TARGET yarx-cpm)
   list(APPEND docs_tools $<TARGET_FILE:yarx-cpm>)
 endif()
