@@ -144,15 +144,6 @@ int load_amsdos(Machine& m, const std::vector<uint8_t>& file, const char* name) 
     return -1;
 }
 
-bool write_trace(const Machine& m, const char* name) {
-    std::FILE* out = std::fopen(name, "w");
-    if (!out) return false;
-    for (unsigned addr = 0; addr < m.executed.size(); ++addr) {
-        if (m.executed[addr]) std::fprintf(out, "%04X\n", addr);
-    }
-    return std::fclose(out) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,7 +151,6 @@ int main(int argc, char** argv) {
     unsigned long steps = 10000000;
     unsigned long dump_addr = 0, dump_length = 0;
     const char* dump_file = nullptr;
-    const char* trace_file = nullptr;
     const char* image = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
