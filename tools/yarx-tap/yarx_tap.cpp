@@ -9,6 +9,10 @@
 //   11..12 length of the data
 //   13..14 program: autostart line; CODE: start address
 //   15..16 program: length without variables; CODE: 32768
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -187,16 +191,24 @@ bool printable(const std::string& text) {
     return true;
 }
 
-// The tape file, or a message; a tape that fails half-way is removed.
+// The tape file, or a message. A tape that fails half-way is removed only
+// when this run created it: an existing file, a device or a FIFO stays.
 bool write_tape(const std::string& name, const Bytes& tape) {
-    std::FILE* file = std::fopen(name.c_str(), "wb");
+    bool created = true;
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        created = false;
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
+    std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
     if (!file) {
+        if (fd >= 0) ::close(fd);
         tool_message(program, name, "cannot create tape file");
         return false;
     }
     bool written = std::fwrite(tape.data(), 1, tape.size(), file) == tape.size();
     if (std::fclose(file) == 0 && written) return true;
-    std::remove(name.c_str());
+    if (created) std::remove(name.c_str());
     tool_message(program, name, "cannot write tape file");
     return false;
 }

@@ -67,6 +67,19 @@ prog.bin out.tap|yarx-tap: option --org is required (see yarx-tap --help)
 TABLE
 [[ $(hex_of prog.bin) == 010203 ]] || fail "the image was changed"
 
+# A failed write removes nothing it did not create: a private full device
+# stays a device, and an existing tape keeps its name.
+if mknod full c 1 7 2> /dev/null; then
+    "$tool" --org 0 prog.bin full 2> err
+    status=$?
+    [[ $status == 1 ]] || fail "tape to a full device: status $status"
+    [[ $(cat err) == "yarx-tap: full: cannot write tape file" ]] ||
+        fail "tape to a full device: message '$(cat err)'"
+    [[ -c full ]] || fail "the full device was removed"
+else
+    echo "mknod not permitted: the full-device case skipped"
+fi
+
 "$tool" --version | grep -q '^yarx-tap [0-9]' || fail "--version"
 "$tool" --help | grep -q '^usage: yarx-tap' || fail "--help"
 
