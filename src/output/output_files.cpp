@@ -51,8 +51,29 @@ void claim_outputs(Assembler& as, bool report) {
         fatal_name(as, "Cannot write list file", as.files.listing_name);
 }
 
+bool is_standard_output(const std::string& name) {
+    struct stat out {};
+    struct stat file {};
+    if (fstat(STDOUT_FILENO, &out) != 0 || !S_ISREG(out.st_mode)) return false;
+    if (stat(name.c_str(), &file) != 0) return false;
+    return out.st_dev == file.st_dev && out.st_ino == file.st_ino;
+}
+
+namespace {
+
+// A listing on standard output is written from pass 2 on, and a fatal
+// error writes no line there before its message.
+bool listing_is_standard_output(const Assembler& as, const std::string& name) {
+    const Settings& s = as.settings;
+    bool to_stdout = (s.no_listing || s.listing_to_stdout) && as.listing.listing_file == stdout;
+    return to_stdout && is_standard_output(name);
+}
+
+}  // namespace
+
 // Nothing has been written to a pending output, so closing it writes nothing.
 void refuse_output_as_input(Assembler& as, const std::string& name) {
+    if (listing_is_standard_output(as, name)) fatal_name(as, "Cannot create list file", "-");
     if (!as.files.outputs_pending) return;
     struct stat input {};
     // A device read by rsym (/dev/null) loses nothing when it is written.

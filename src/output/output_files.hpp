@@ -13,6 +13,9 @@
 
 #include "core/assembler.hpp"
 
+// Whether standard output is the regular file `name` (as a shell's >> or
+// 1<> can make it), so that writing it would change that file.
+bool is_standard_output(const std::string& name);
 // Opens `name` for writing, creating it when it is missing but keeping its
 // contents; none when it cannot be opened.
 std::FILE* open_output(const std::string& name);
