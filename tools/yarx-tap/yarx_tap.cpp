@@ -23,6 +23,7 @@
 
 #include "driver/tool_support.hpp"
 #include "output/diagnostics.hpp"
+#include "output/output_file.hpp"
 #include "source/host_names.hpp"
 #include "source/lexer.hpp"
 
@@ -222,24 +223,17 @@ bool printable(const std::string& text) {
     return true;
 }
 
-// The tape file, or a message. A tape that fails half-way is removed only
-// when this run created it: an existing file, a device or a FIFO stays.
+// The tape file, or a message. The tape replaces the file of that name only
+// once it is complete; a failed write leaves that file as it was.
 bool write_tape(const std::string& name, const Bytes& tape) {
-    bool created = true;
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) {
-        created = false;
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    }
-    std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
-    if (!file) {
-        if (fd >= 0) ::close(fd);
+    OutputFile file;
+    if (!file.open(name)) {
         tool_message(program, name, "cannot create tape file");
         return false;
     }
-    bool written = std::fwrite(tape.data(), 1, tape.size(), file) == tape.size();
-    if (std::fclose(file) == 0 && written) return true;
-    if (created) std::remove(name.c_str());
+    bool written = std::fwrite(tape.data(), 1, tape.size(), file.stream()) == tape.size();
+    if (written && file.commit()) return true;
+    file.discard();
     tool_message(program, name, "cannot write tape file");
     return false;
 }
