@@ -9,7 +9,8 @@
 # file when the input is at fault); a case that may be a good run (empty,
 # binary, huge input; a closed pipe) gives 0, or 1 with a message, or dies
 # of SIGPIPE on the pipe. Every case leaves the input as it was, leaves the
-# device a device, and ends in no crash and no sanitizer report.
+# device a device, leaves no new file of an output behind, and ends in no
+# crash and no sanitizer report.
 set -u
 build=$(realpath "$1")
 table=$(realpath "$2")
@@ -108,6 +109,11 @@ judge() {  # case
     fi
     if [[ -e full && ! -c full ]]; then
         echo "the device node is no longer a device"
+        return
+    fi
+    # Only a killed run may leave the new file of an output behind.
+    if [[ $status != 141 && -n $(find . -name '.*.??????') ]]; then
+        echo "left $(find . -name '.*.??????' | head -3)"
         return
     fi
     case $case in
