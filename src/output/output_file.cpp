@@ -116,11 +116,13 @@ OutputFile::~OutputFile() { discard(); }
 
 bool OutputFile::open(const std::string& name, Start start) {
     discard();
-    target_ = follow_links(name);
     known_ = false;
     struct stat old {};
-    bool exists = ::stat(target_.c_str(), &old) == 0;
+    bool exists = ::stat(name.c_str(), &old) == 0;
     bool missing = !exists && errno == ENOENT;
+    // What is not a regular file is opened by its own name: /dev/stdout on a
+    // pipe is a link no path can follow.
+    target_ = exists && !S_ISREG(old.st_mode) ? name : follow_links(name);
     if (missing && start == Start::deferred) {
         int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) return false;

@@ -91,6 +91,10 @@ ln -s nowhere.bin dangling.bin
 [ -L link.bin ] && cmp -s real/target.bin new.bin || fail "an object through a symlink"
 [ -L dangling.bin ] && cmp -s nowhere.bin new.bin || fail "an object through a dangling symlink"
 
+# /dev/stdout on a pipe is written in place, as any device or FIFO.
+"$yarx" -l -e -o /dev/stdout prog.z 2> err | cat > piped.bin
+cmp -s piped.bin new.bin || fail "an object to /dev/stdout on a pipe: '$(cat err)'"
+
 # Where no file can be made (an immutable directory), an existing file is
 # written in place; a missing one cannot be created.
 mkdir locked && cp prog.z locked/ && echo old > locked/prog.bin && echo old > locked/prog.sym
