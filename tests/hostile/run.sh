@@ -40,8 +40,14 @@ for ((i = 0; i < 256; ++i)); do cat binary; done > huge
 can_mknod=1
 mknod probe c 1 7 2> /dev/null || can_mknod=0
 rm -f probe
+# Root reads any file: it runs the unreadable case as nobody, when it can.
+as_user=()
 unreadable_works=1
-[[ $(id -u) == 0 ]] && unreadable_works=0
+if [[ $(id -u) == 0 ]]; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    "${as_user[@]}" true 2> /dev/null || unreadable_works=0
+    chmod 755 "$work"
+fi
 
 cases=(missing unreadable directory empty binary huge option full hardlink symlink pipe help version)
 
@@ -80,16 +86,20 @@ run_case() {  # program kind args case
     local words=()
     read -r -a words <<< "${args//\{in\}/$in}"
     words=("${words[@]//\{out\}/$out}")
-    local path
+    local path runner=()
     path=$(program_path "$program")
+    if [[ $case == unreadable && ${#as_user[@]} -gt 0 ]]; then
+        runner=("${as_user[@]}")
+        chmod 1777 "$dir"
+    fi
     if [[ $case == pipe ]]; then
         { sleep 0.3; "$path" "${extra[@]}" "${words[@]}" 2> err; } | true
         status=${PIPESTATUS[0]}
     elif [[ -n $append ]]; then
-        timeout 120 "$path" "${extra[@]}" "${words[@]}" >> "$stdout" 2> err
+        timeout 120 "${runner[@]}" "$path" "${extra[@]}" "${words[@]}" >> "$stdout" 2> err
         status=$?
     else
-        timeout 120 "$path" "${extra[@]}" "${words[@]}" > "$stdout" 2> err
+        timeout 120 "${runner[@]}" "$path" "${extra[@]}" "${words[@]}" > "$stdout" 2> err
         status=$?
     fi
     input=$in
@@ -169,6 +179,6 @@ while IFS='|' read -r program kind args known; do
     done
 done < "$table"
 
-((skipped > 0)) && echo "$skipped runs skipped (unreadable files as root, or mknod not permitted)"
+((skipped > 0)) && echo "$skipped runs skipped (no user to run the unreadable case, or mknod not permitted)"
 echo "$calls calls x ${#cases[@]} cases: $runs runs, $failures failed, $gaps known gaps"
 ((failures == 0 && calls > 0))
