@@ -1,6 +1,7 @@
 #!/bin/bash
 # Every program over the same hostile cases: missing, unreadable, directory,
-# empty, binary and huge inputs; a bad option; the output on a full device
+# symlink-loop, empty-named, 300-byte-named, empty, binary and huge inputs;
+# a bad option; the output on a full device
 # (a private device node, never the system's), or naming the input through a
 # hard link or a symlink; standard output a closed pipe; --help and
 # --version to a full device.
@@ -49,7 +50,8 @@ if [[ $(id -u) == 0 ]]; then
     chmod 755 "$work"
 fi
 
-cases=(missing unreadable directory empty binary huge option full hardlink symlink pipe help version)
+cases=(missing unreadable directory loop noname longname empty binary huge option full hardlink
+    symlink pipe help version)
 
 # Runs one case of one call in a fresh directory; sets status, and the
 # files err (standard error) and input (the name the input had, if any).
@@ -64,6 +66,9 @@ run_case() {  # program kind args case
     missing) in=missing.$kind ;;
     unreadable) chmod 000 "$in" ;;
     directory) in=folder.$kind && mkdir "$in" ;;
+    loop) in=loop.$kind && ln -s "$in" "$in" ;;
+    noname) in="" ;;
+    longname) in=$(printf 'n%.0s' {1..300}).$kind ;;
     empty) : > "$in" ;;
     binary) cp "$seeds/binary" "$in" ;;
     huge) cp "$seeds/huge" "$in" ;;
@@ -83,9 +88,15 @@ run_case() {  # program kind args case
     fi
     [[ $stdout == full ]] && append=
     cp -p "$in" input.orig 2> /dev/null
-    local words=()
-    read -r -a words <<< "${args//\{in\}/$in}"
-    words=("${words[@]//\{out\}/$out}")
+    # Split first, so that an empty name stays a word of its own.
+    local words=() word
+    read -r -a words <<< "$args"
+    for word in "${!words[@]}"; do
+        case ${words[$word]} in
+        '{in}') words[$word]=$in ;;
+        '{out}') words[$word]=$out ;;
+        esac
+    done
     local path runner=()
     path=$(program_path "$program")
     if [[ $case == unreadable && ${#as_user[@]} -gt 0 ]]; then
@@ -140,7 +151,7 @@ judge() {  # case
             echo "status $status, not 1: $(head -c 300 err)"
         elif [[ $lines != 1 ]]; then
             echo "$lines lines on standard error, not 1: $(head -c 300 err)"
-        elif [[ $case =~ ^(missing|unreadable|directory)$ ]] && ! grep -qF "$input" err; then
+        elif [[ $case =~ ^(missing|unreadable|directory|loop|longname)$ ]] && ! grep -qF "$input" err; then
             echo "the message does not name $input: $(cat err)"
         fi
         ;;
