@@ -171,16 +171,16 @@ void prepare_run(Assembler& as) {
 }
 
 // The usage or version text: 0, or 1 with a message when it could not be written.
-int write_text(const char* text) {
+int write_text(Assembler& as, const char* text) {
     std::fputs(text, stdout);
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-    write_message("Cannot write standard output\n");
+    write_message(as, "Cannot write standard output\n");
     return 1;
 }
 
 int assemble(Assembler& as, int argc, char** argv) {
-    if (argc < 2 || !std::strcmp(argv[1], "--help")) return write_text(usage_text);
-    if (!std::strcmp(argv[1], "--version")) return write_text(version_text);
+    if (argc < 2 || !std::strcmp(argv[1], "--help")) return write_text(as, usage_text);
+    if (!std::strcmp(argv[1], "--version")) return write_text(as, version_text);
     as.listing.listing_file = stdout;
     read_options(as, argc, argv);
     open_source(as);
