@@ -2,8 +2,6 @@
 //
 // The source is assembled as yarx assembles it, writing none of yarx's
 // outputs; the run's events become the SLD records (sld_writer.cpp).
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +11,7 @@
 #include "driver/file_names.hpp"
 #include "driver/tool_support.hpp"
 #include "output/diagnostics.hpp"
+#include "output/output_file.hpp"
 #include "sld_writer.hpp"
 #include "source/host_names.hpp"
 
@@ -66,23 +65,17 @@ int read_command_line(int argc, char** argv, Request& request) {
     return 0;
 }
 
-// A file written half-way is removed; a device (/dev/full) is not a file
-// of ours to remove.
-void remove_partial(const std::string& name) {
-    struct stat status;
-    if (stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode)) std::remove(name.c_str());
-}
-
-// The SLD file, or a message.
+// The SLD file, or a message. It replaces the old file whole, and a failed
+// write leaves the old file as it was.
 bool write_sld(const std::string& name, const std::string& text) {
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    if (!file) {
+    OutputFile file;
+    if (!file.open(name)) {
         tool_message(program, name, "cannot create SLD file");
         return false;
     }
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) == 0 && written) return true;
-    remove_partial(name);
+    bool written = std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size();
+    if (written && file.commit()) return true;
+    file.discard();
     tool_message(program, name, "cannot write SLD file");
     return false;
 }
