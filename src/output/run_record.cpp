@@ -84,8 +84,7 @@ StatementKind statement_kind(const Assembler& as) {
             if (token == TK_DEFB || token == TK_DEFW) return StatementKind::data;
             if (token == TK_DEFS) return StatementKind::reserved;
             if (token == TK_LIST) return StatementKind::listing_control;
-            if (token >= TK_IMPLIED && token <= TK_RST && token != TK_PHASE &&
-                token != TK_DEPHASE)
+            if (token >= TK_IMPLIED && token <= TK_RST && token != TK_PHASE && token != TK_DEPHASE)
                 return StatementKind::instruction;
             return StatementKind::directive;
         }
@@ -444,6 +443,6 @@ void record_reserve(Assembler& as, int32_t count) {
     if (!as.settings.hex_output && count > 0)
         r.image_offset = static_cast<int32_t>(static_cast<uint32_t>(r.image_offset) +
                                               static_cast<uint32_t>(count));
-    r.image_address = static_cast<int32_t>(static_cast<uint32_t>(r.image_address) +
-                                           static_cast<uint32_t>(count));
+    r.image_address =
+        static_cast<int32_t>(static_cast<uint32_t>(r.image_address) + static_cast<uint32_t>(count));
 }
