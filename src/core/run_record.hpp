@@ -47,6 +47,7 @@ struct RunRecord {
     std::array<RecordPlace, record_error_codes> code_places{};
     std::array<int, record_error_codes> code_body_offsets{};
     std::array<bool, record_error_codes> code_pending{};  // raised inside the open token
+    std::array<bool, record_error_codes> code_carried{};  // raised on a listing-control line
     std::deque<std::string> file_names;  // every name a place has used; never moved
     std::string_view last_name;          // the one used last
     // Object image position of the next byte in pass 2: the offset in a
