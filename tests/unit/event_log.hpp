@@ -12,8 +12,8 @@ public:
     std::string text;
 
     void statement(const StatementEvent& e) override {
-        static const char* const kinds[] = {"instruction", "data",            "reserved",
-                                            "directive",   "listing_control", "false_if"};
+        static const char* const kinds[] = {"instruction",     "data",    "reserved", "directive",
+                                            "listing_control", "false_if"};
         line("stmt %s %s", kinds[static_cast<int>(e.kind)], place(e.place, e.body).c_str());
         add(" depth=%d addr=%04X off=%04X col=%04X", e.macro_depth, unsigned(e.address) & 0xFFFFu,
             unsigned(e.object_offset), unsigned(e.listed_value) & 0xFFFFu);
