@@ -33,6 +33,8 @@ mkdir "$seeds" && cd "$seeds" || exit 1
 printf '\torg\t8000h\nstart:\tld\ta,1\n\tret\n\twsym\tseed.sym\n' > seed.z
 "$(program_path yarx)" -l seed.z > /dev/null || fail "yarx cannot make the seeds"
 cp seed.z in.z && cp seed.bin in.bin && cp seed.sym in.sym
+printf '\torg\t100h\n\tld\tde,msg\n\tld\tc,9\n\tcall\t5\n\tret\nmsg:\tdefb\t"hi$"\n' > com.z
+"$(program_path yarx)" -l -o in.com com.z > /dev/null || fail "yarx cannot make the CP/M seed"
 printf '\torg 8000h\nstart: ld a,1\n\tret\n' > in.asm
 # Bytes 0..255, then 16 MiB of them.
 for ((i = 0; i < 256; ++i)); do printf "\\$(printf %03o $i)"; done > pattern
@@ -164,7 +166,12 @@ while IFS='|' read -r program kind args known; do
     [[ -z $program || $program == \#* ]] && continue
     calls=$((calls + 1))
     if [[ ! -x $(program_path "$program") ]]; then
-        fail "$program: not built at $(program_path "$program")"
+        # yarx-cpm is built only where its Z80 library is installed.
+        if [[ $program == yarx-cpm ]]; then
+            echo "$program: not built, skipped"
+        else
+            fail "$program: not built at $(program_path "$program")"
+        fi
         continue
     fi
     for case in "${cases[@]}"; do

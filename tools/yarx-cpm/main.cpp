@@ -9,6 +9,7 @@
 #include "driver/tool_support.hpp"
 #include "machine.hpp"
 #include "output/diagnostics.hpp"
+#include "output/output_files.hpp"
 
 namespace {
 
@@ -103,6 +104,10 @@ int main(int argc, char** argv) {
     m.trace = options.trace;
     m.max_steps = options.max_steps;
     set_command_line(m, std::vector<std::string>(argv + options.program + 1, argv + argc));
+    if (is_standard_output(m.program_name)) {
+        tool_message(program, m.program_name, "standard output would overwrite this program");
+        return 1;
+    }
     if (!load_program(m, argv[options.program])) return 1;
     set_up_machine(m);
     int status = run_machine(m);
