@@ -19,3 +19,5 @@ set_tests_properties(port_programs PROPERTIES SKIP_RETURN_CODE 77)
 # make install puts yarx-port and its manual page under the prefix.
 add_test(NAME port_install
          COMMAND bash -c "dir=$(mktemp -d) && trap 'rm -rf $dir' EXIT && cmake --install ${CMAKE_BINARY_DIR} --prefix $dir >/dev/null && test -x $dir/bin/yarx-port && test -f $dir/share/man/man1/yarx-port.1 && $dir/bin/yarx-port --version")
+add_test(NAME port_robust
+         COMMAND bash ${PORT_DIR}/check_robust.sh $<TARGET_FILE:yarx-port>)

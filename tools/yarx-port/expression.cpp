@@ -1,6 +1,7 @@
 // Peer expressions: precedence tables, evaluation, yarx output.
 #include "expression.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -96,10 +97,34 @@ struct Parser {
 
     [[noreturn]] void fail(const std::string& m) { throw PortError{m}; }
 
+    int nesting = 0;  // primaries open on the stack
+
+    ExprPtr bounded(ExprPtr e) {
+        for (const auto& k : e->kids) {
+            e->height = std::max(e->height, k->height + 1);
+        }
+        if (e->height > max_expression_height) {
+            fail("an expression nested more than " + std::to_string(max_expression_height) +
+                 " deep");
+        }
+        return e;
+    }
+
     ExprPtr primary() {
         if (pos >= end) {
             fail("expression expected");
         }
+        if (nesting >= max_expression_height) {
+            fail("an expression nested more than " + std::to_string(max_expression_height) +
+                 " deep");
+        }
+        nesting++;
+        ExprPtr e = operand();
+        nesting--;
+        return e;
+    }
+
+    ExprPtr operand() {
         const PeerToken& k = t[pos];
         std::string u = unary_op(k);
         if (!u.empty()) {
@@ -109,7 +134,7 @@ struct Parser {
             e->kind = Expr::unary;
             e->name = u;
             e->kids.push_back(parse(lv + 1 > cur_min ? lv + 1 : cur_min));
-            return e;
+            return bounded(std::move(e));
         }
         auto e = std::make_unique<Expr>();
         if (k.kind == Tok::number) {
@@ -163,7 +188,7 @@ struct Parser {
                 fail("'" + close + "' expected");
             }
             pos++;
-            return e;
+            return bounded(std::move(e));
         }
         if (k.kind == Tok::name) {
             std::string w = lower_text(k.text);
@@ -211,7 +236,7 @@ struct Parser {
             b->name = op;
             b->kids.push_back(std::move(lhs));
             b->kids.push_back(parse(lv + 1));
-            lhs = std::move(b);
+            lhs = bounded(std::move(b));
         }
         cur_min = saved;
         return lhs;

@@ -22,7 +22,12 @@ struct Expr {
     char radix = 'd';  // number: how it was written
     std::string name;  // symbol: the peer name; unary/binary: the operator
     std::vector<std::unique_ptr<Expr>> kids;
+    int height = 1;  // the longest path to a leaf, bounded by max_expression_height
 };
+
+// Every pass over a tree recurses, so a deeper expression is refused
+// rather than risk the stack; no program written by hand comes close.
+constexpr int max_expression_height = 1000;
 
 using ExprPtr = std::unique_ptr<Expr>;
 

@@ -1,6 +1,8 @@
 // yarx-port: the command line.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,9 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) {
                 return usage_error(("option " + a + " needs an argument").c_str());
             }
+            if (argv[i + 1][0] == '\0') {
+                return usage_error(("option " + a + " needs a file name").c_str());
+            }
             (a == "-o" ? options.output : options.output_dir) = argv[++i];
         } else if (a == "--") {
             for (i++; i < argc; i++) sources.push_back(argv[i]);
@@ -85,5 +90,14 @@ int main(int argc, char** argv) {
     if (!options.output.empty() && sources.size() != 1) {
         return usage_error("-o takes exactly one source");
     }
-    return port_sources(sources, options);
+    // Every file-system call checks its own errors; this is the last guard,
+    // so that no name the library cannot handle ends the run in an abort.
+    try {
+        return port_sources(sources, options);
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::fprintf(stderr, "yarx-port: %s: %s\n", e.path1().c_str(), e.code().message().c_str());
+    } catch (const std::bad_alloc&) {
+        std::fputs("yarx-port: out of memory\n", stderr);
+    }
+    return 1;
 }

@@ -2,7 +2,13 @@
 // written. The statements themselves are converted in statements.cpp.
 #include "port.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -46,15 +52,9 @@ const int rewrite_count = sizeof rewrite_names / sizeof rewrite_names[0];
 
 namespace {
 
-bool read_lines(const std::string& path, std::vector<std::string>& lines) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
+// Splits a file's text into lines without their line ends.
+void split_lines(const std::string& text, std::vector<std::string>& lines) {
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') {
@@ -62,10 +62,35 @@ bool read_lines(const std::string& path, std::vector<std::string>& lines) {
         }
         lines.push_back(line);
     }
-    return !in.bad();
 }
 
 }  // namespace
+
+// Only a regular file is read: a device or a FIFO named as a source or an
+// include would never end or would block. O_NONBLOCK keeps the open of a
+// FIFO from waiting for a writer.
+std::string read_source_file(const std::string& path, std::string& text) {
+    int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        return path.empty() ? std::strerror(ENOENT) : std::strerror(errno);
+    }
+    struct stat info {};
+    std::string why;
+    if (::fstat(fd, &info) != 0) {
+        why = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        why = "not a regular file";
+    }
+    char chunk[65536];
+    while (why.empty()) {
+        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0) why = std::strerror(errno);
+        if (got <= 0) break;
+        text.append(chunk, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return why;
+}
 
 Porter::Porter(const PortOptions& options) : opt(options) {
     for (int i = 0; i < rewrite_count; i++) {
@@ -80,8 +105,21 @@ void Porter::refuse(const SourceFile& f, int line, const std::string& why) {
     status = 1;
 }
 
-int Porter::load(const std::string& path, const std::string& main_dir) {
-    std::string key = fs::weakly_canonical(fs::absolute(path)).string();
+// The normalised absolute name of `path`, by which a file read twice is
+// known; lexical only when the file system cannot say (a loop, a name too
+// long, a directory that may not be searched).
+static std::string file_key(const std::string& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (ec) {
+        return path;
+    }
+    fs::path key = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal().string() : key.string();
+}
+
+int Porter::load(const std::string& path, const std::string& main_dir, std::string* why) {
+    std::string key = file_key(path);
     auto it = file_index.find(key);
     if (it != file_index.end()) {
         return it->second;
@@ -90,9 +128,13 @@ int Porter::load(const std::string& path, const std::string& main_dir) {
     f.path = path;
     f.absolute = key;
     f.main_dir = main_dir;
-    if (!read_lines(path, f.lines)) {
+    std::string text;
+    std::string failure = read_source_file(path, text);
+    if (!failure.empty()) {
+        if (why != nullptr) *why = failure;
         return -1;
     }
+    split_lines(text, f.lines);
     int index = static_cast<int>(files.size());
     files.push_back(std::move(f));
     file_index[key] = index;
@@ -316,8 +358,12 @@ void Porter::scan_file(int index, int depth, std::string& global) {
                 }
                 target = (dir / name).string();
             }
-            int child = load(target, files[index].main_dir);
+            std::string why;
+            int child = load(target, files[index].main_dir, &why);
             files[index].includes[static_cast<int>(ln)] = child;
+            if (child < 0 && why != std::strerror(ENOENT)) {
+                include_errors[{index, static_cast<int>(ln)}] = name + ": " + why;
+            }
             if (child >= 0 && !files[child].scanned) {
                 files[child].scanned = true;
                 scan_file(child, depth + 1, global);
@@ -331,11 +377,11 @@ void Porter::scan_file(int index, int depth, std::string& global) {
 std::string Porter::include_name(int from, int target) const {
     fs::path t = files[target].absolute;
     fs::path base = files[from].main_dir;
-    return fs::relative(t, base).generic_string();
+    return t.lexically_relative(base).generic_string();
 }
 
 std::string Porter::output_path(int index) const {
-    fs::path rel = fs::relative(files[index].absolute, root);
+    fs::path rel = fs::path(files[index].absolute).lexically_relative(root);
     return (fs::path(opt.output_dir) / rel).string();
 }
 
@@ -371,10 +417,15 @@ int port_sources(const std::vector<std::string>& sources, const PortOptions& opt
     Porter p(options);
     std::vector<int> mains;
     for (const std::string& s : sources) {
-        std::string dir = fs::weakly_canonical(fs::absolute(s)).parent_path().string();
-        int index = p.load(s, dir);
+        std::string dir = fs::path(file_key(s)).parent_path().string();
+        std::string why;
+        int index = p.load(s, dir, &why);
         if (index < 0) {
-            std::fprintf(stderr, "%s: cannot read the file\n", s.c_str());
+            if (s.empty()) {
+                std::fputs("yarx-port: an empty file name\n", stderr);
+            } else {
+                std::fprintf(stderr, "%s: cannot read the file (%s)\n", s.c_str(), why.c_str());
+            }
             return 1;
         }
         mains.push_back(index);
@@ -397,7 +448,7 @@ int port_sources(const std::vector<std::string>& sources, const PortOptions& opt
         fs::path root = fs::path(p.files[0].absolute).parent_path();
         for (const SourceFile& f : p.files) {
             fs::path dir = fs::path(f.absolute).parent_path();
-            while (!root.empty() && fs::relative(dir, root).string().rfind("..", 0) == 0) {
+            while (!root.empty() && dir.lexically_relative(root).string().rfind("..", 0) == 0) {
                 root = root.parent_path();
             }
         }
@@ -451,6 +502,10 @@ int port_sources(const std::vector<std::string>& sources, const PortOptions& opt
         std::FILE* r = to_stdout ? stderr : stdout;
         for (int i = 0; i < rewrite_count; i++) {
             std::fprintf(r, "%7d  %s\n", p.counts[rewrite_names[i]], rewrite_names[i]);
+        }
+        if (r == stdout && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+            std::fputs("yarx-port: cannot write the report to standard output\n", stderr);
+            return 1;
         }
     }
     return p.status;

@@ -38,6 +38,9 @@ struct Head {
 
 Head split_head(const LexedLine& lx);
 
+// Reads the regular file `path` into `text`: "" or why it cannot.
+std::string read_source_file(const std::string& path, std::string& text);
+
 struct Equate {
     std::vector<PeerToken> tokens;
     int assignments = 0;
@@ -81,7 +84,8 @@ public:
     std::string root;  // -d: the directory the output tree mirrors
     int status = 0;
 
-    int load(const std::string& path, const std::string& main_dir);
+    // The index of the file, read on first use; -1 (and why) when it cannot be read.
+    int load(const std::string& path, const std::string& main_dir, std::string* why = nullptr);
     void scan_file(int index, int depth, std::string& global);
     std::vector<std::string> convert_file(int index);
     std::string output_path(int index) const;
@@ -112,6 +116,7 @@ public:
 
     std::map<std::string, Definition> defined;           // lower-case yarx name -> first definition
     std::map<std::pair<int, int>, std::string> clashes;  // (file, line) -> message
+    std::map<std::pair<int, int>, std::string> include_errors;  // an include that cannot be read
     std::map<std::string, Equate> equates;               // lower-case peer name
     std::set<std::string> macros;                        // lower-case peer names
     std::map<std::string, std::string> renamed;

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "porter.hpp"
 
@@ -598,6 +596,10 @@ private:
     void include(const Head& h, const std::vector<PeerToken>& t, const std::string& comment,
                  int ln) {
         auto it = f.includes.find(ln);
+        auto bad = p.include_errors.find({index, ln});
+        if (bad != p.include_errors.end()) {
+            throw PortError{"cannot read the include file " + bad->second};
+        }
         if (it == f.includes.end() || it->second < 0) {
             throw PortError{"include file not found"};
         }
@@ -907,12 +909,11 @@ private:
             throw PortError{"incbin with other operands than a file name"};
         }
         fs::path file = fs::path(f.path).parent_path() / t[b + 1].text;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            throw PortError{"cannot read " + file.string()};
+        std::string bytes;
+        std::string why = read_source_file(file.string(), bytes);
+        if (!why.empty()) {
+            throw PortError{"cannot read " + file.string() + " (" + why + ")"};
         }
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
         p.fired("incbin");
         std::string head = "; incbin " + t[b + 1].text + (comment.empty() ? "" : " " + comment);
         std::vector<std::string> items;
