@@ -93,10 +93,17 @@ for shape in parens sum minus product; do
     expect 0 "" "$port" deep.asm
 done
 
-# Standard output that cannot be written: the text, and the report with -o.
-if [[ -w /dev/full ]]; then
+# Standard output that cannot be written: the text, and the report with -o,
+# to a full device of the test's own (never the system's /dev/full).
+full=""
+if mknod "$work/full" c 1 7 2>/dev/null; then
+    full=$work/full
+elif [[ -c /dev/full && -w /dev/full ]]; then
+    full=/dev/full
+fi
+if [[ -n $full ]]; then
     for report in "" --report; do
-        timeout 20 "$port" $report ${report:+-o conv.z} ok.asm >/dev/full 2>err.txt
+        timeout 20 "$port" $report ${report:+-o conv.z} ok.asm >"$full" 2>err.txt
         status=$?
         want="yarx-port: cannot write ${report:+the report }to standard output"
         [[ $status == 1 && $(cat err.txt) == "$want" ]] ||

@@ -6,6 +6,7 @@
 #   ## REWRITE: what the case shows    the rewrite that must fire (conversions;
 #                                      "same" for text that stays as it is)
 #   flags: --pasmo                     options for yarx-port (optional)
+#   prelude: no                        no prelude before the input (optional)
 #   peer: pasmo | z80asm               assemble the input with this peer ...
 #   bytes: 3E FF                       ... or expect these bytes
 #   file: NAME TEXT                    an extra file beside the source (\t, \n escapes)
@@ -13,7 +14,8 @@
 #   out: LINE                          conversions: the expected yarx lines
 #   err: MESSAGE                       refusals: the expected stderr
 # Bytes are compared from yarx's image of the converted source, assembled
-# after a prelude ("org 8000h", "start:", "value equ 5") that emits nothing.
+# after a prelude ("org 8000h", "start:", "value equ 5") that emits nothing;
+# "prelude: no" leaves it out, for what must come before any label.
 #
 # usage: check_table.sh conversions|refusals TABLE YARX_PORT YARX
 set -u
@@ -44,7 +46,7 @@ run_case() {
     for f in "${files[@]}"; do
         unescape "${f#* }" >"${f%% *}"; echo >>"${f%% *}"
     done
-    if [[ $mode == refusals ]]; then
+    if [[ $mode == refusals || $prelude == no ]]; then
         cp case.asm prog.asm
     else
         { printf '\torg 8000h\nstart:\nvalue: equ 5\n'; cat case.asm; } >prog.asm
@@ -66,7 +68,11 @@ run_case() {
     [[ $status == 0 ]] || fail "status $status: $(cat stderr.txt)"
     local want got
     want=$(for l in "${outs[@]}"; do unescape "$l"; echo; done)
-    got=$(tail -n +5 converted.z)
+    if [[ $prelude == no ]]; then
+        got=$(tail -n +2 converted.z)
+    else
+        got=$(sed '1,/^value\tequ\t5$/d' converted.z)
+    fi
     [[ $got == "$want" ]] || fail "converted:"$'\n'"$got"$'\n'"expected:"$'\n'"$want"
     local count
     count=$(awk -v r="$rewrite" '$2 == r { print $1 }' stderr.txt)
@@ -97,7 +103,7 @@ run_case() {
 }
 
 start=0 lineno=0
-reset() { rewrite="" flags="" peer="" bytes="" ins=() outs=() errs=() files=(); }
+reset() { rewrite="" flags="" prelude="" peer="" bytes="" ins=() outs=() errs=() files=(); }
 reset
 while IFS= read -r line || [[ -n $line ]]; do
     lineno=$((lineno + 1))
@@ -114,6 +120,7 @@ while IFS= read -r line || [[ -n $line ]]; do
     "## "*) rewrite=${line#\#\# }; rewrite=${rewrite%%:*} ;;
     "#"*) ;;
     "flags: "*) flags=${line#flags: } ;;
+    "prelude: "*) prelude=${line#prelude: } ;;
     "peer: "*) peer=${line#peer: } ;;
     "bytes: "*) bytes=${line#bytes: } ;;
     "file: "*) files+=("${line#file: }") ;;

@@ -85,7 +85,56 @@ bool suffix_number(const std::string& text, long& value, char& radix) {
     return true;
 }
 
-LexedLine lex_line(const std::string& line, bool escapes) {
+namespace {
+
+bool escaped(Escapes escapes, char quote) {
+    return escapes == Escapes::z80asm || (escapes == Escapes::pasmo && quote == '"');
+}
+
+bool octal(char c) { return c >= '0' && c <= '7'; }
+
+// Reads the escape at line[j] (a backslash) into s and moves j past it;
+// false for one that has no meaning to convert.
+bool read_escape(const std::string& line, size_t& j, Escapes escapes, std::string& s) {
+    char e = line[j + 1];
+    j += 2;
+    static const std::string from = "nrta";
+    static const char to[] = {'\n', '\r', '\t', '\a'};
+    if (from.find(e) != std::string::npos) {
+        s += to[from.find(e)];
+        return true;
+    }
+    if (octal(e)) {
+        // Up to three digits: z80asm stops before a digit that would pass
+        // 255, pasmo keeps the low byte.
+        int v = e - '0';
+        for (int k = 1; k < 3 && j < line.size() && octal(line[j]); k++) {
+            int next = v * 8 + (line[j] - '0');
+            if (escapes == Escapes::z80asm && next > 255) break;
+            v = next;
+            j++;
+        }
+        s += static_cast<char>(v & 0xFF);
+        return true;
+    }
+    if (escapes == Escapes::pasmo && e == 'x') {
+        int v = 0;
+        for (int k = 0; k < 2 && j < line.size() && std::isxdigit(static_cast<unsigned char>(line[j])); k++) {
+            v = v * 16 + digit_value(line[j++]);
+        }
+        s += static_cast<char>(v);
+        return true;
+    }
+    if (escapes == Escapes::z80asm && e == '\'') {
+        return false;
+    }
+    s += e;
+    return true;
+}
+
+}  // namespace
+
+LexedLine lex_line(const std::string& line, Escapes escapes) {
     LexedLine out;
     size_t i = 0;
     size_t n = line.size();
@@ -128,16 +177,12 @@ LexedLine lex_line(const std::string& line, bool escapes) {
             std::string s;
             bool closed = false;
             while (j < n) {
-                if (escapes && line[j] == '\\' && j + 1 < n) {
-                    static const std::string from = "nrt0\\'\"abefv";
-                    static const char to[] = {'\n', '\r', '\t', '\0', '\\', '\'',
-                                              '"',  '\a', '\b', 27,   '\f', '\v'};
-                    size_t k = from.find(line[j + 1]);
-                    if (k != std::string::npos) {
-                        s += to[k];
-                        j += 2;
-                        continue;
+                if (line[j] == '\\' && j + 1 < n && escaped(escapes, c)) {
+                    if (!read_escape(line, j, escapes, s)) {
+                        out.error = "the escape \\' in a string, which z80asm reads as no character";
+                        return out;
                     }
+                    continue;
                 }
                 if (line[j] == c) {
                     if (j + 1 < n && line[j + 1] == c) {

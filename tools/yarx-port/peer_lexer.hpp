@@ -29,10 +29,15 @@ struct LexedLine {
     std::string error;      // non-empty: the line could not be read as tokens
 };
 
+// How a backslash in a string is read.
+enum class Escapes {
+    none,    // a backslash is a character like any other
+    z80asm,  // in both quotes: \n \r \t \a, octal up to 255, \' refused, else the character
+    pasmo,   // in double quotes only: \n \r \t \a, \x and two hex digits, octal, else the character
+};
+
 // Splits one source line (without its newline) into tokens and comment.
-// With `escapes`, a backslash in a string starts a C escape (n r t 0 a b e f
-// v, a backslash or a quote after it), as z80asm and sjasmplus read them.
-LexedLine lex_line(const std::string& line, bool escapes = false);
+LexedLine lex_line(const std::string& line, Escapes escapes = Escapes::none);
 
 // `s` with A-Z in lower case, by yarx's own rule for names.
 std::string lower_text(const std::string& s);

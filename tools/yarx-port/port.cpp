@@ -319,16 +319,25 @@ void Porter::scan_file(int index, int depth, std::string& global) {
         if (h.temporary >= 0) {
             files[index].temporaries.push_back({static_cast<int>(ln), h.temporary});
         }
+        scan_blocks(lx, h);
         if (!h.label.empty()) {
             std::string name = h.label;
             if (is_local(name)) {
-                name = global + (name[0] == '.' ? "" : ".") + name;
+                bool by_file = global.empty() && file_local(name);
+                name = (by_file ? "_f" + std::to_string(index) : global) +
+                       (name[0] == '.' ? "" : ".") + name;
+                if (file_local(h.label) && blocks.macro_depth == 0 && h.kind != Head::macro_head) {
+                    FileLocal& l = file_locals[{index, lower_text(h.label)}];
+                    l.definitions++;
+                    l.qualified = name;
+                }
             } else if (h.kind != Head::equate && h.kind != Head::macro_head) {
                 global = name;
             }
             if (h.kind == Head::equate) {
                 Equate& q = equates[lower_text(name)];
                 q.assignments++;
+                q.branches.push_back(blocks.branches);
                 q.sequence = sequence;
                 q.tokens.assign(lx.tokens.begin() + static_cast<long>(h.rest), lx.tokens.end());
             }
@@ -370,6 +379,62 @@ void Porter::scan_file(int index, int depth, std::string& global) {
             }
         }
     }
+}
+
+// What the scan must know of the blocks around a line: macro bodies and
+// repeats (where an org is not one statement of the program), the branches
+// of conditionals (where two equs of one name exclude each other), and the
+// orgs, of which the z80asm dialect's do not fill.
+void Porter::scan_blocks(const LexedLine& lx, const Head& h) {
+    if (h.kind == Head::macro_head) {
+        blocks.macro_depth++;
+        return;
+    }
+    if (h.kind != Head::statement) {
+        return;
+    }
+    std::string w = lower_text(lx.tokens[h.op].text);
+    if (w.size() > 1 && w[0] == '.') {
+        w.erase(0, 1);
+    }
+    if (w == "endm" && blocks.macro_depth > 0) blocks.macro_depth--;
+    if (w == "rept" || w == "dup" || w == "irp") blocks.repeat_depth++;
+    if ((w == "endr" || w == "edup") && blocks.repeat_depth > 0) blocks.repeat_depth--;
+    if (w == "if" || w == "ifdef" || w == "ifndef" || w == "cond") {
+        blocks.branches.push_back({++blocks.conditionals, 0});
+    }
+    if (w == "else" && !blocks.branches.empty()) blocks.branches.back().second++;
+    if ((w == "endif" || w == "endc") && !blocks.branches.empty()) blocks.branches.pop_back();
+    static const std::set<std::string> silent = {"if",   "ifdef", "ifndef", "cond",   "else",
+                                                 "endif", "endc", "list",   "nolist", "title",
+                                                 "end",  "equ",   "defl",   "public", "extern"};
+    if (w == "org") {
+        orgs.lines++;
+        if (blocks.macro_depth > 0 || blocks.repeat_depth > 0 || orgs.emitted_before) {
+            orgs.plain = false;
+        }
+    } else if (silent.count(w) == 0 && orgs.lines == 0) {
+        orgs.emitted_before = true;
+    }
+}
+
+bool Porter::file_local(const std::string& peer) const {
+    return opt.dialect == Dialect::c_like && peer.size() > 1 && peer[0] == '.';
+}
+
+bool Porter::exclusive(const Equate& q) {
+    for (size_t i = 0; i < q.branches.size(); i++) {
+        for (size_t j = i + 1; j < q.branches.size(); j++) {
+            bool apart = false;
+            for (auto [id, branch] : q.branches[i]) {
+                for (auto [other, other_branch] : q.branches[j]) {
+                    apart = apart || (id == other && branch != other_branch);
+                }
+            }
+            if (!apart) return false;
+        }
+    }
+    return true;
 }
 
 // ---- output ----
@@ -430,6 +495,7 @@ int port_sources(const std::vector<std::string>& sources, const PortOptions& opt
         }
         mains.push_back(index);
     }
+    p.main_count = static_cast<int>(p.files.size());
     for (int m : mains) {
         if (!p.files[m].scanned) {
             p.files[m].scanned = true;

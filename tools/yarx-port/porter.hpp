@@ -41,9 +41,13 @@ Head split_head(const LexedLine& lx);
 // Reads the regular file `path` into `text`: "" or why it cannot.
 std::string read_source_file(const std::string& path, std::string& text);
 
+// The conditionals a line is in: (conditional, branch) pairs, outermost first.
+using Branches = std::vector<std::pair<int, int>>;
+
 struct Equate {
     std::vector<PeerToken> tokens;
     int assignments = 0;
+    std::vector<Branches> branches;  // of each assignment
     bool known = false;
     bool evaluating = false;
     long value = 0;
@@ -55,6 +59,30 @@ struct Definition {
     int file;
     int line;
     long sequence;
+};
+
+// A z80asm .x label outside macros: local to its file, whatever global
+// labels come between its definition and its uses.
+struct FileLocal {
+    int definitions = 0;
+    std::string qualified;  // the name the scan gave it: global label or file, '.', name
+};
+
+// The blocks around the line being scanned.
+struct ScanBlocks {
+    int macro_depth = 0;
+    int repeat_depth = 0;
+    int conditionals = 0;  // conditionals seen, to number them
+    Branches branches;     // the conditionals open
+};
+
+// The org statements of the program. z80asm's org moves the location
+// counter without writing a fill, as yarx's phase does; a single org before
+// any byte stays an org.
+struct OrgScan {
+    int lines = 0;
+    bool plain = true;  // not in a macro or a repeat, and no statement before it
+    bool emitted_before = false;
 };
 
 class Porter;
@@ -92,10 +120,21 @@ public:
     bool is_input(const std::string& path) const;  // one of the files read
     std::string include_name(int from, int target) const;
 
+    void scan_blocks(const LexedLine& lx, const Head& h);
+    // A .x label that is local to its file (z80asm), not to a global label.
+    bool file_local(const std::string& peer) const;
+    // True when no two assignments of q can both be assembled: each pair is
+    // in different branches of one conditional.
+    static bool exclusive(const Equate& q);
+    // True when the orgs of the program are written as phase blocks.
+    bool org_as_phase() const {
+        return opt.dialect == Dialect::c_like && (orgs.lines > 1 || !orgs.plain);
+    }
+
     void fired(const char* rewrite);
-    // One line as tokens, with C escapes in strings unless the peer is pasmo.
+    // One line as tokens, with the peer's escapes in strings.
     LexedLine lex(const std::string& line) const {
-        return lex_line(line, opt.dialect == Dialect::c_like);
+        return lex_line(line, opt.dialect == Dialect::pasmo ? Escapes::pasmo : Escapes::z80asm);
     }
     void refuse(const SourceFile& f, int line, const std::string& why);
 
@@ -120,6 +159,10 @@ public:
     std::map<std::string, Equate> equates;               // lower-case peer name
     std::set<std::string> macros;                        // lower-case peer names
     std::map<std::string, std::string> renamed;
+    std::map<std::pair<int, std::string>, FileLocal> file_locals;  // (file, lower-case name)
+    ScanBlocks blocks;
+    OrgScan orgs;
+    int main_count = 0;  // the first files are the sources named on the command line
     long sequence = 0;
 
 private:

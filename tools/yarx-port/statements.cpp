@@ -165,6 +165,10 @@ bool has_relational(const Expr& e) {
 
 std::string hex_byte(int v) { return yarx_number(v & 0xFF, 'h'); }
 
+// The names that carry an org of the z80asm dialect as a phase.
+const char* const phased_name = "_port_phased";
+const char* const address_name = "_port_org";
+
 }  // namespace
 
 Head split_head(const LexedLine& lx) {
@@ -299,6 +303,12 @@ std::string Scope::resolve(Porter& p, const std::string& peer) const {
         throw PortError{"no temporary label for " + peer};
     }
     if (p.is_local(peer)) {
+        auto by_file = p.file_locals.find({file, lower_text(peer)});
+        if (p.file_local(peer) && by_file != p.file_locals.end() &&
+            by_file->second.definitions == 1) {
+            p.fired("local-labels");
+            return p.yarx_name(by_file->second.qualified, true);
+        }
         if (global.empty()) {
             throw PortError{"local label " + peer + " before any global label"};
         }
@@ -334,6 +344,9 @@ public:
     std::vector<std::string> run() {
         out.push_back("; converted to yarx by yarx-port from " +
                       fs::path(f.path).filename().string());
+        if (index < p.main_count && p.org_as_phase()) {
+            out.push_back(std::string(phased_name) + "\tdefl\t0\t; 1 once an org has opened a phase");
+        }
         convert_range(0, static_cast<int>(f.lines.size()), 0);
         return std::move(out);
     }
@@ -580,7 +593,8 @@ private:
         }
         std::string w = word_of(t[h.op]);
         auto it = p.equates.find(lower_text(h.label));
-        bool many = it != p.equates.end() && it->second.assignments > 1;
+        bool many = it != p.equates.end() && it->second.assignments > 1 &&
+                    !Porter::exclusive(it->second);
         std::string kind = w == "defl" || many ? "defl" : "equ";
         if (w != kind || t[h.op].text[0] == '.') {
             p.fired("equates");
@@ -770,7 +784,18 @@ private:
         }
         if (w == "org") {
             if (dotted) p.fired("org");
-            out.push_back(layout(label, "org", expr(t, b + 1, e), comment));
+            std::string address = expr(t, b + 1, e);
+            if (p.opt.dialect == Dialect::pasmo) {
+                out.push_back(layout(label, "org", address, comment));
+                return 0;
+            }
+            // z80asm gives a label on an org line the address before it.
+            if (!label.empty()) out.push_back(layout(label, "", "", ""));
+            if (p.org_as_phase()) {
+                org_phase(address, comment);
+            } else {
+                out.push_back(layout("", "org", address, comment));
+            }
             return 0;
         }
         if (w == "phase" || w == "dephase") {
@@ -901,6 +926,26 @@ private:
             throw PortError{"unknown instruction or directive " + op.text};
         }
         return instruction(label, t, b, e, comment);
+    }
+
+    // An org of the z80asm dialect: the next bytes follow the last ones,
+    // assembled for the new address. '$' in the address is the address
+    // before the org, so it is taken before a phase open is closed.
+    void org_phase(std::string address, const std::string& comment) {
+        if (p.is_defined(phased_name) || p.is_defined(address_name)) {
+            throw PortError{std::string("the program defines ") + phased_name + " or " +
+                            address_name + ", the names that stand for an org here"};
+        }
+        p.fired("org");
+        if (address.find('$') != std::string::npos) {
+            out.push_back(std::string(address_name) + "\tdefl\t" + address);
+            address = address_name;
+        }
+        out.push_back(layout("", "if", phased_name, "; org without a fill:"));
+        out.push_back(layout("", "dephase", "", ""));
+        out.push_back(layout("", "endif", "", ""));
+        out.push_back(layout("", "phase", address, comment));
+        out.push_back(std::string(phased_name) + "\tdefl\t1");
     }
 
     int incbin(const std::string& label, const std::vector<PeerToken>& t, size_t b, size_t e,
