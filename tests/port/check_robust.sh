@@ -93,6 +93,15 @@ for shape in parens sum minus product; do
     expect 0 "" "$port" deep.asm
 done
 
+# Nested repeats multiply (a fuzz finding: 4096 cubed lines): the first
+# that would write out too many lines is refused whole.
+printf '\trept 4096\n\trept 4096\n\trept 4096\n\tnop\n\tendr\n\tendr\n\tendr\n\tnop\n' >rept.asm
+expect 1 "rept.asm:2: cannot convert: repeats that write out more than 100000 lines" "$port" rept.asm
+grep -q $'^\tnop$' out.txt || fail "the line after the refused repeats was not converted"
+printf '\trept 300\n\trept 300\n\tnop\n\tendr\n\tendr\n' >rept.asm
+expect 0 "" "$port" rept.asm
+[[ $(grep -c $'^\tnop$' out.txt) == 90000 ]] || fail "rept 300 of rept 300: $(grep -c $'^\tnop$' out.txt) nops"
+
 # Standard output that cannot be written: the text, and the report with -o,
 # to a full device of the test's own (never the system's /dev/full).
 full=""

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "porter.hpp"
+#include "verify.hpp"
 
 namespace fs = std::filesystem;
 
@@ -538,7 +539,7 @@ int port_sources(const std::vector<std::string>& sources, const PortOptions& opt
     }
     std::ostringstream joined;
     for (size_t k = 0; k < order.size(); k++) {
-        std::vector<std::string> out = p.convert_file(order[k]);
+        const std::vector<std::string>& out = p.convert_file(order[k]).lines;
         std::ostringstream text;
         for (const std::string& l : out) {
             text << l << '\n';
@@ -573,6 +574,9 @@ int port_sources(const std::vector<std::string>& sources, const PortOptions& opt
             std::fputs("yarx-port: cannot write the report to standard output\n", stderr);
             return 1;
         }
+    }
+    if (!options.verify.empty()) {
+        return verify_conversion(p, sources[0], options.verify) != 0 ? 1 : p.status;
     }
     return p.status;
 }

@@ -85,6 +85,13 @@ struct OrgScan {
     bool emitted_before = false;
 };
 
+// A converted file: its lines, and for each the 0-based line of the
+// source it came from (-1 for lines of yarx-port's own).
+struct ConvertedFile {
+    std::vector<std::string> lines;
+    std::vector<int> origins;
+};
+
 class Porter;
 
 // Where a line is converted: its file, the last global label, macro state.
@@ -115,7 +122,8 @@ public:
     // The index of the file, read on first use; -1 (and why) when it cannot be read.
     int load(const std::string& path, const std::string& main_dir, std::string* why = nullptr);
     void scan_file(int index, int depth, std::string& global);
-    std::vector<std::string> convert_file(int index);
+    // The file converted, once: later calls give the same lines.
+    const ConvertedFile& convert_file(int index);
     std::string output_path(int index) const;
     bool is_input(const std::string& path) const;  // one of the files read
     std::string include_name(int from, int target) const;
@@ -159,6 +167,7 @@ public:
     std::map<std::string, Equate> equates;               // lower-case peer name
     std::set<std::string> macros;                        // lower-case peer names
     std::map<std::string, std::string> renamed;
+    std::map<int, ConvertedFile> converted;
     std::map<std::pair<int, std::string>, FileLocal> file_locals;  // (file, lower-case name)
     ScanBlocks blocks;
     OrgScan orgs;

@@ -341,14 +341,15 @@ public:
         scope.temporaries = &f.temporaries;
     }
 
-    std::vector<std::string> run() {
+    ConvertedFile run() {
         out.push_back("; converted to yarx by yarx-port from " +
                       fs::path(f.path).filename().string());
         if (index < p.main_count && p.org_as_phase()) {
             out.push_back(std::string(phased_name) + "\tdefl\t0\t; 1 once an org has opened a phase");
         }
         convert_range(0, static_cast<int>(f.lines.size()), 0);
-        return std::move(out);
+        pad();
+        return {std::move(out), std::move(origins)};
     }
 
 private:
@@ -357,6 +358,12 @@ private:
     SourceFile& f;
     Scope scope;
     std::vector<std::string> out;
+    std::vector<int> origins;  // the source line of each line of out (-1: none)
+    int current = -1;          // the source line being converted
+
+    void pad() {
+        while (origins.size() < out.size()) origins.push_back(current);
+    }
     struct Cond {
         bool emitted;  // an if line was written for it
     };
@@ -465,7 +472,10 @@ private:
     }
 
     void convert_range(int from, int to, int depth) {
+        int outer = current;
         for (int ln = from; ln < to; ln++) {
+            pad();
+            current = ln;
             scope.line = ln;
             if (!scope.in_macro && static_cast<size_t>(ln) < f.globals.size()) {
                 scope.global = f.globals[static_cast<size_t>(ln)];
@@ -476,8 +486,10 @@ private:
             } catch (const PortError& e) {
                 refuse(ln, e.message);
             }
+            pad();
             ln += skip;
         }
+        current = outer;
     }
 
     // Converts line ln; returns how many further lines it consumed.
@@ -1069,14 +1081,32 @@ private:
             }
         }
         p.fired("repeats");
+        pad();
         out.push_back("\t; rept " + std::to_string(*n) + " (written out)" +
                       (comment.empty() ? "" : " " + comment));
-        for (long i = 0; i < *n; i++) {
-            convert_range(ln + 1, end, depth + 1);
+        // The body holds no label, so every pass writes the same lines:
+        // it is converted once and copied (its refusals reported once).
+        size_t first = out.size();
+        if (*n > 0) convert_range(ln + 1, end, depth + 1);
+        pad();
+        size_t body = out.size() - first;
+        if (static_cast<size_t>(*n) * body > max_written_out) {
+            out.resize(first - 1);
+            origins.resize(first - 1);
+            return refuse_block("repeats that write out more than " +
+                                std::to_string(max_written_out) + " lines");
+        }
+        for (long i = 1; i < *n; i++) {
+            for (size_t k = 0; k < body; k++) {
+                out.push_back(out[first + k]);
+                origins.push_back(origins[first + k]);
+            }
         }
         out.push_back("\t; endr");
         return end - ln;
     }
+
+    static constexpr size_t max_written_out = 100000;
 
     int instruction(const std::string& label, const std::vector<PeerToken>& t, size_t b, size_t e,
                     const std::string& comment) {
@@ -1169,7 +1199,11 @@ private:
 
 }  // namespace
 
-std::vector<std::string> Porter::convert_file(int index) {
-    FileConverter c(*this, index);
-    return c.run();
+const ConvertedFile& Porter::convert_file(int index) {
+    auto done = converted.find(index);
+    if (done == converted.end()) {
+        FileConverter c(*this, index);
+        done = converted.emplace(index, c.run()).first;
+    }
+    return done->second;
 }
