@@ -93,6 +93,11 @@ for shape in parens sum minus product; do
     expect 0 "" "$port" deep.asm
 done
 
+# Numbers beyond 32 bits in arithmetic (a fuzz finding: a signed overflow).
+printf '\tld hl,(!99999999999*99999999999==99999999999)\n\tdw 99999999999*99999999999\n' >big.asm
+expect 0 "" "$port" big.asm
+expect 0 "" "$port" --pasmo big.asm
+
 # Nested repeats multiply (a fuzz finding: 4096 cubed lines): the first
 # that would write out too many lines is refused whole.
 printf '\trept 4096\n\trept 4096\n\trept 4096\n\tnop\n\tendr\n\tendr\n\tendr\n\tnop\n' >rept.asm

@@ -34,3 +34,7 @@ endif()
 add_test(NAME port_verify
          COMMAND bash ${PORT_DIR}/check_verify.sh $<TARGET_FILE:yarx-port>)
 set_tests_properties(port_verify PROPERTIES SKIP_RETURN_CODE 77)
+add_test(NAME port_directives
+         COMMAND bash ${PORT_DIR}/check_table.sh directives ${PORT_DIR}/directives.txt
+                 $<TARGET_FILE:yarx-port> $<TARGET_FILE:yarx>)
+set_tests_properties(port_directives PROPERTIES SKIP_RETURN_CODE 77)

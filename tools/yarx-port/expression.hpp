@@ -43,6 +43,7 @@ struct ExprContext {
     // Counts one use of a rewrite.
     std::function<void(const char*)> fired;
     bool in_macro = false;  // inside a macro body 'and' cannot be an operator
+    bool argument = false;  // a macro argument: its text is substituted, never its value
 };
 
 // Parses tokens [pos, end) as one expression; advances pos. Throws

@@ -298,6 +298,7 @@ ExprContext Porter::context(const Scope* scope) {
     };
     cx.fired = [this](const char* r) { fired(r); };
     cx.in_macro = scope != nullptr && scope->in_macro;
+    cx.argument = scope != nullptr && scope->argument;
     return cx;
 }
 

@@ -100,6 +100,7 @@ struct Scope {
     int line = 0;
     std::string global;
     bool in_macro = false;
+    bool argument = false;         // converting a macro call's argument
     std::set<std::string> params;  // lower-case parameter names of the macro
     std::set<std::string> locals;  // lower-case LOCAL names of the macro
     const std::vector<std::pair<int, int>>* temporaries = nullptr;
@@ -142,7 +143,7 @@ public:
     void fired(const char* rewrite);
     // One line as tokens, with the peer's escapes in strings.
     LexedLine lex(const std::string& line) const {
-        return lex_line(line, opt.dialect == Dialect::pasmo ? Escapes::pasmo : Escapes::z80asm);
+        return lex_line(line, opt.dialect == Dialect::pasmo ? Syntax::pasmo : Syntax::z80asm);
     }
     void refuse(const SourceFile& f, int line, const std::string& why);
 

@@ -34,8 +34,13 @@ const std::set<std::string> directives = {
     "irp",    "proc",  "endp",   "public",    "extern", "global",  "title",  "set",   "cond",
     "endc",   "incl",  "module", "endmodule", "assert", "device",  "output", "z80"};
 
+// What pasmo takes without making a byte: processor selection, listing
+// controls, segments, PUBLIC (only its symbol file sees it).
+const std::set<std::string> pasmo_silent = {"z80", "8080", "page", "eject",
+                                            "aseg", "cseg", "public"};
+
 bool is_instruction(const std::string& w) {
-    if (w == "sl1" || w == "exa") {
+    if (w == "sl1" || w == "sli" || w == "exa") {
         return true;
     }
     const Item* k = find_keyword(w.c_str());
@@ -365,7 +370,8 @@ private:
         while (origins.size() < out.size()) origins.push_back(current);
     }
     struct Cond {
-        bool emitted;  // an if line was written for it
+        bool emitted;   // an if line was written for it
+        int elses = 0;  // else lines met
     };
     std::vector<Cond> conds;
 
@@ -645,14 +651,17 @@ private:
         // The argument is inserted into the body, where 'and' is an instruction.
         bool saved = scope.in_macro;
         scope.in_macro = true;
+        scope.argument = true;
         std::string a;
         try {
             a = operand(t, b, e, "");
         } catch (...) {
             scope.in_macro = saved;
+            scope.argument = false;
             throw;
         }
         scope.in_macro = saved;
+        scope.argument = false;
         if (a.find(' ') != std::string::npos || a.find(',') != std::string::npos) {
             std::string q = "'";
             for (char c : a) {
@@ -916,6 +925,10 @@ private:
         }
         if (w == "else" || w == "endif" || w == "endc") {
             if (!label.empty()) throw PortError{"a label on " + w};
+            if (w == "else" && !conds.empty() && ++conds.back().elses > 1 &&
+                p.opt.dialect == Dialect::c_like) {
+                throw PortError{"a second else in one if (z80asm alternates the blocks)"};
+            }
             if (w != "else" && !conds.empty()) conds.pop_back();
             if (dotted || w == "endc") p.fired("conditionals");
             out.push_back(layout("", w == "else" ? "else" : "endif", "", comment));
@@ -926,6 +939,13 @@ private:
         }
         if (w == "list" || w == "nolist") {
             out.push_back(layout(label, w, "", comment));
+            return 0;
+        }
+        if (p.opt.dialect == Dialect::pasmo && pasmo_silent.count(w) != 0) {
+            // Directives pasmo takes that make no bytes: kept as a comment.
+            std::string original;
+            for (size_t i = b; i < e; i++) original += (i > b ? " " : "") + t[i].text;
+            out.push_back(layout(label, "", "", "; " + original + (comment.empty() ? "" : " " + comment)));
             return 0;
         }
         if (w == "endm") {
@@ -1111,7 +1131,7 @@ private:
     int instruction(const std::string& label, const std::vector<PeerToken>& t, size_t b, size_t e,
                     const std::string& comment) {
         std::string mnem = word_of(t[b]);
-        if (mnem == "sl1") mnem = "sll";
+        if (mnem == "sl1" || mnem == "sli") mnem = "sll";
         if (mnem == "exa") {
             p.fired("ex-af");
             out.push_back(layout(label, "ex", "af,af'", comment));
