@@ -322,6 +322,11 @@ void Porter::scan_file(int index, int depth, std::string& global) {
             files[index].temporaries.push_back({static_cast<int>(ln), h.temporary});
         }
         scan_blocks(lx, h);
+        if (opens_scope(lx, h)) {
+            // pasmo's PROC and ENDP end the scope of --alocal labels as a
+            // new global label would; one of no name in the source stands for it.
+            global = "_proc" + std::to_string(++scopes);
+        }
         if (!h.label.empty()) {
             std::string name = h.label;
             if (is_local(name)) {
@@ -418,6 +423,14 @@ void Porter::scan_blocks(const LexedLine& lx, const Head& h) {
     } else if (silent.count(w) == 0 && orgs.lines == 0) {
         orgs.emitted_before = true;
     }
+}
+
+bool Porter::opens_scope(const LexedLine& lx, const Head& h) const {
+    if (opt.dialect != Dialect::pasmo || h.kind != Head::statement) {
+        return false;
+    }
+    std::string w = lower_text(lx.tokens[h.op].text);
+    return w == "proc" || w == "endp";
 }
 
 bool Porter::file_local(const std::string& peer) const {

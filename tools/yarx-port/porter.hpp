@@ -130,6 +130,9 @@ public:
     std::string include_name(int from, int target) const;
 
     void scan_blocks(const LexedLine& lx, const Head& h);
+    // pasmo's PROC or ENDP, where the labels local to a label end.
+    bool opens_scope(const LexedLine& lx, const Head& h) const;
+    int scopes = 0;
     // A .x label that is local to its file (z80asm), not to a global label.
     bool file_local(const std::string& peer) const;
     // True when no two assignments of q can both be assembled: each pair is

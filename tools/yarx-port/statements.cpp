@@ -35,9 +35,10 @@ const std::set<std::string> directives = {
     "endc",   "incl",  "module", "endmodule", "assert", "device",  "output", "z80"};
 
 // What pasmo takes without making a byte: processor selection, listing
-// controls, segments, PUBLIC (only its symbol file sees it).
-const std::set<std::string> pasmo_silent = {"z80", "8080", "page", "eject",
-                                            "aseg", "cseg", "public"};
+// controls, segments, PUBLIC (only its symbol file sees it), and PROC and
+// ENDP, whose scope the scan gives the local labels (LOCAL stays refused).
+const std::set<std::string> pasmo_silent = {"z80",  "8080", "page", "eject", "aseg",
+                                            "cseg", "public", "proc", "endp"};
 
 bool is_instruction(const std::string& w) {
     if (w == "sl1" || w == "sli" || w == "exa") {
