@@ -42,49 +42,123 @@ const char* const include_texts[][2] = {
 };
 
 const char* const include_names[] = {
-    "inc1.asm", "inc2.asm", "self.asm", "sub/inc3.asm", "found.asm", "cond.asm",
-    "extra.asm", "missing.asm", "loop", "fifo", "/dev/zero", "sub", "", "data.bin"};
+    "inc1.asm",    "inc2.asm", "self.asm", "sub/inc3.asm", "found.asm", "cond.asm", "extra.asm",
+    "missing.asm", "loop",     "fifo",     "/dev/zero",    "sub",       "",         "data.bin"};
 
-const char* const names[] = {"lab", "Lab", "a", "text", ".loc", "_loc", "1b", "1f", "ione",
-                             "itwo", "found", "mac1", "m", "x$y", "a.b", "?q", "@w", "len",
-                             "FFh", "flag", "qa", "sub3", "LONG_NAME_BEYOND_FORTY_CHARACTERS_OF_A_NAME"};
+const char* const names[] = {"lab",
+                             "Lab",
+                             "a",
+                             "text",
+                             ".loc",
+                             "_loc",
+                             "1b",
+                             "1f",
+                             "ione",
+                             "itwo",
+                             "found",
+                             "mac1",
+                             "m",
+                             "x$y",
+                             "a.b",
+                             "?q",
+                             "@w",
+                             "len",
+                             "FFh",
+                             "flag",
+                             "qa",
+                             "sub3",
+                             "LONG_NAME_BEYOND_FORTY_CHARACTERS_OF_A_NAME"};
 
-const char* const numbers[] = {"0",     "1",    "255",   "65535",   "65536", "$FF",   "0x1F",
-                               "#12",   "0FFh", "FFh",   "%101",    "0b11",  "777o",  "12q",
-                               "99999999999", "0x",  "$",     "'a'",     "'\"'",  "\"b\"", "2d",
-                               "1234",  "0b2",  "%",     "'ab'"};
+const char* const numbers[] = {"0",           "1",    "255", "65535", "65536", "$FF",   "0x1F",
+                               "#12",         "0FFh", "FFh", "%101",  "0b11",  "777o",  "12q",
+                               "99999999999", "0x",   "$",   "'a'",   "'\"'",  "\"b\"", "2d",
+                               "1234",        "0b2",  "%",   "'ab'"};
 
-const char* const strings[] = {"\"\"",          "\"hi\"",       "'it''s'",   "\"a\\n\\0\"",
-                               "\"\\x41\\101\"", "'\\e\\q'",    "\"\\'\"",   "\"a;b\"",
-                               "\"tab\\t\"",    "'unclosed",    "\"\\\"\"", "\"\\400\""};
+const char* const strings[] = {"\"\"",           "\"hi\"",    "'it''s'",  "\"a\\n\\0\"",
+                               "\"\\x41\\101\"", "'\\e\\q'",  "\"\\'\"",  "\"a;b\"",
+                               "\"tab\\t\"",     "'unclosed", "\"\\\"\"", "\"\\400\""};
 
 const char* const unary_ops[] = {"-", "+", "~", "!", "not ", "high ", "low ", "("};
-const char* const binary_ops[] = {"+",    "-",    "*",    "/",    "%",    "&",   "|",
-                                  "^",    "<<",   ">>",   "<",    ">",    "<=",  ">=",
-                                  "==",   "!=",   "&&",   "||",   "=",    "<>",  " mod ",
-                                  " and ", " or ", " xor ", " shl ", " shr ", " eq ", " ne "};
+const char* const binary_ops[] = {
+    "+",     "-",     "*",    "/",     "%",     "&",     "|",    "^",   "<<", ">>",
+    "<",     ">",     "<=",   ">=",    "==",    "!=",    "&&",   "||",  "=",  "<>",
+    " mod ", " and ", " or ", " xor ", " shl ", " shr ", " eq ", " ne "};
 
 // Statement shapes: each @ is an expression, N a name, S a string, I an
 // include name.
 const char* const shapes[] = {
-    "\tld a,@",          "\tld hl,(@)",      "\tld (ix+@),a",    "\tjp @",
-    "\tjr N",            "\tdjnz N",         "\tcall @",         "\tex af,af",
-    "\tld ixh,a",        "\tadd a,iyl",      "\tld ixl,@",       "\tout (@),a",
-    "\tin a,(c)",        "\tdb @,S,@",       "\tdefm S",         "\t.byte @",
-    "\tdw @,@",          "\t.word @",        "\tds @",           "\tds @,@",
-    "\tdefs @",          "\t.block @",       "\talign @",        "N: equ @",
-    "N equ @",           "N = @",            "\t.equ N,@",       "N defl @",
-    "\torg @",           "\t.org @",         "N: org @",         "\tphase @",
-    "\tdephase",         "N:",               "N",                "N: nop",
-    "1: nop",            "\tif @",           "\tifdef N",        "\tifndef N",
-    "\telse",            "\tendif",          "\tcond @",         "\tendc",
-    "\trept @",          "\tendr",           "\tdup @",          "\tedup",
-    "m macro qa,qb",     "N: macro",         "\tmacro m2 qa",    "\tendm",
-    "\tlocal N",         "\tm @,@",          "\tmac1 @",         "\tinclude \"I\"",
-    "\tinclude I",       "\t.include \"I\"", "\tincbin \"I\"",   "\tend",
-    "\t.end",            "\tld a,1 : inc a", "; comment",        "\tnop ; endm",
-    "\texitm",           "\tlist",           "\tnolist",         "\t.z80",
-    "\tmov a,b",         "\tld a,S",         "\tcp S",           "N: ld a,N",
+    "\tld a,@",
+    "\tld hl,(@)",
+    "\tld (ix+@),a",
+    "\tjp @",
+    "\tjr N",
+    "\tdjnz N",
+    "\tcall @",
+    "\tex af,af",
+    "\tld ixh,a",
+    "\tadd a,iyl",
+    "\tld ixl,@",
+    "\tout (@),a",
+    "\tin a,(c)",
+    "\tdb @,S,@",
+    "\tdefm S",
+    "\t.byte @",
+    "\tdw @,@",
+    "\t.word @",
+    "\tds @",
+    "\tds @,@",
+    "\tdefs @",
+    "\t.block @",
+    "\talign @",
+    "N: equ @",
+    "N equ @",
+    "N = @",
+    "\t.equ N,@",
+    "N defl @",
+    "\torg @",
+    "\t.org @",
+    "N: org @",
+    "\tphase @",
+    "\tdephase",
+    "N:",
+    "N",
+    "N: nop",
+    "1: nop",
+    "\tif @",
+    "\tifdef N",
+    "\tifndef N",
+    "\telse",
+    "\tendif",
+    "\tcond @",
+    "\tendc",
+    "\trept @",
+    "\tendr",
+    "\tdup @",
+    "\tedup",
+    "m macro qa,qb",
+    "N: macro",
+    "\tmacro m2 qa",
+    "\tendm",
+    "\tlocal N",
+    "\tm @,@",
+    "\tmac1 @",
+    "\tinclude \"I\"",
+    "\tinclude I",
+    "\t.include \"I\"",
+    "\tincbin \"I\"",
+    "\tend",
+    "\t.end",
+    "\tld a,1 : inc a",
+    "; comment",
+    "\tnop ; endm",
+    "\texitm",
+    "\tlist",
+    "\tnolist",
+    "\t.z80",
+    "\tmov a,b",
+    "\tld a,S",
+    "\tcp S",
+    "N: ld a,N",
 };
 
 class Builder {
@@ -112,7 +186,9 @@ public:
     std::string deep() {
         int n = in.ConsumeIntegralInRange(1, 1200);
         switch (in.ConsumeIntegralInRange(0, 3)) {
-        case 0: return std::string(static_cast<size_t>(n), '(') + "1" + std::string(static_cast<size_t>(n), ')');
+        case 0:
+            return std::string(static_cast<size_t>(n), '(') + "1" +
+                   std::string(static_cast<size_t>(n), ')');
         case 1: return std::string(static_cast<size_t>(n), '-') + "1";
         default: {
             std::string e = "1";
@@ -126,11 +202,16 @@ public:
         std::string shape = pick(shapes);
         std::string out;
         for (char c : shape) {
-            if (c == '@') out += expression(0);
-            else if (c == 'N') out += pick(names);
-            else if (c == 'S') out += pick(strings);
-            else if (c == 'I') out += pick(include_names);
-            else out += c;
+            if (c == '@')
+                out += expression(0);
+            else if (c == 'N')
+                out += pick(names);
+            else if (c == 'S')
+                out += pick(strings);
+            else if (c == 'I')
+                out += pick(include_names);
+            else
+                out += c;
         }
         return out;
     }

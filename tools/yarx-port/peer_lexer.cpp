@@ -120,7 +120,8 @@ bool read_escape(const std::string& line, size_t& j, Syntax syntax, std::string&
     }
     if (syntax == Syntax::pasmo && e == 'x') {
         int v = 0;
-        for (int k = 0; k < 2 && j < line.size() && std::isxdigit(static_cast<unsigned char>(line[j])); k++) {
+        for (int k = 0;
+             k < 2 && j < line.size() && std::isxdigit(static_cast<unsigned char>(line[j])); k++) {
             v = v * 16 + digit_value(line[j++]);
         }
         s += static_cast<char>(v);
@@ -145,7 +146,8 @@ bool ampersand_number(const std::string& line, size_t& i, Syntax syntax, PeerTok
     if (kind == 'h') base = 16;
     if (kind == 'o') base = 8;
     if (kind == 'b' && syntax == Syntax::z80asm) base = 2;
-    if (base == 0 && syntax == Syntax::pasmo && std::isxdigit(static_cast<unsigned char>(word[0]))) {
+    if (base == 0 && syntax == Syntax::pasmo &&
+        std::isxdigit(static_cast<unsigned char>(word[0]))) {
         base = 16;
         digits = word;
     }
@@ -206,7 +208,8 @@ LexedLine lex_line(const std::string& line, Syntax syntax) {
             while (j < n) {
                 if (line[j] == '\\' && j + 1 < n && escaped(syntax, c)) {
                     if (!read_escape(line, j, syntax, s)) {
-                        out.error = "the escape \\' in a string, which z80asm reads as no character";
+                        out.error =
+                            "the escape \\' in a string, which z80asm reads as no character";
                         return out;
                     }
                     continue;

@@ -412,9 +412,9 @@ void Porter::scan_blocks(const LexedLine& lx, const Head& h) {
     }
     if (w == "else" && !blocks.branches.empty()) blocks.branches.back().second++;
     if ((w == "endif" || w == "endc") && !blocks.branches.empty()) blocks.branches.pop_back();
-    static const std::set<std::string> silent = {"if",   "ifdef", "ifndef", "cond",   "else",
-                                                 "endif", "endc", "list",   "nolist", "title",
-                                                 "end",  "equ",   "defl",   "public", "extern"};
+    static const std::set<std::string> silent = {"if",    "ifdef", "ifndef", "cond",   "else",
+                                                 "endif", "endc",  "list",   "nolist", "title",
+                                                 "end",   "equ",   "defl",   "public", "extern"};
     if (w == "org") {
         orgs.lines++;
         if (blocks.macro_depth > 0 || blocks.repeat_depth > 0 || orgs.emitted_before) {

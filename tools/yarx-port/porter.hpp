@@ -168,8 +168,8 @@ public:
     std::map<std::string, Definition> defined;           // lower-case yarx name -> first definition
     std::map<std::pair<int, int>, std::string> clashes;  // (file, line) -> message
     std::map<std::pair<int, int>, std::string> include_errors;  // an include that cannot be read
-    std::map<std::string, Equate> equates;               // lower-case peer name
-    std::set<std::string> macros;                        // lower-case peer names
+    std::map<std::string, Equate> equates;                      // lower-case peer name
+    std::set<std::string> macros;                               // lower-case peer names
     std::map<std::string, std::string> renamed;
     std::map<int, ConvertedFile> converted;
     std::map<std::pair<int, std::string>, FileLocal> file_locals;  // (file, lower-case name)

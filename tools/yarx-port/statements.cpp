@@ -37,7 +37,7 @@ const std::set<std::string> directives = {
 // What pasmo takes without making a byte: processor selection, listing
 // controls, segments, PUBLIC (only its symbol file sees it), and PROC and
 // ENDP, whose scope the scan gives the local labels (LOCAL stays refused).
-const std::set<std::string> pasmo_silent = {"z80",  "8080", "page", "eject", "aseg",
+const std::set<std::string> pasmo_silent = {"z80",  "8080",   "page", "eject", "aseg",
                                             "cseg", "public", "proc", "endp"};
 
 bool is_instruction(const std::string& w) {
@@ -351,7 +351,8 @@ public:
         out.push_back("; converted to yarx by yarx-port from " +
                       fs::path(f.path).filename().string());
         if (index < p.main_count && p.org_as_phase()) {
-            out.push_back(std::string(phased_name) + "\tdefl\t0\t; 1 once an org has opened a phase");
+            out.push_back(std::string(phased_name) +
+                          "\tdefl\t0\t; 1 once an org has opened a phase");
         }
         convert_range(0, static_cast<int>(f.lines.size()), 0);
         pad();
@@ -612,8 +613,8 @@ private:
         }
         std::string w = word_of(t[h.op]);
         auto it = p.equates.find(lower_text(h.label));
-        bool many = it != p.equates.end() && it->second.assignments > 1 &&
-                    !Porter::exclusive(it->second);
+        bool many =
+            it != p.equates.end() && it->second.assignments > 1 && !Porter::exclusive(it->second);
         std::string kind = w == "defl" || many ? "defl" : "equ";
         if (w != kind || t[h.op].text[0] == '.') {
             p.fired("equates");
@@ -946,7 +947,8 @@ private:
             // Directives pasmo takes that make no bytes: kept as a comment.
             std::string original;
             for (size_t i = b; i < e; i++) original += (i > b ? " " : "") + t[i].text;
-            out.push_back(layout(label, "", "", "; " + original + (comment.empty() ? "" : " " + comment)));
+            out.push_back(
+                layout(label, "", "", "; " + original + (comment.empty() ? "" : " " + comment)));
             return 0;
         }
         if (w == "endm") {
