@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -66,6 +67,18 @@ void split_lines(const std::string& text, std::vector<std::string>& lines) {
 }
 
 }  // namespace
+
+std::string without_line_number(const std::string& line) {
+    size_t digits = 0;
+    while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) {
+        digits++;
+    }
+    size_t rest = digits;
+    while (rest < line.size() && (line[rest] == ' ' || line[rest] == '\t')) {
+        rest++;
+    }
+    return digits > 0 && rest > digits ? line.substr(rest) : line;
+}
 
 // Only a regular file is read: a device or a FIFO named as a source or an
 // include would never end or would block. O_NONBLOCK keeps the open of a

@@ -38,6 +38,10 @@ struct Head {
 
 Head split_head(const LexedLine& lx);
 
+// pasmo ignores a decimal number and blanks at the start of a line, as old
+// assemblers wrote line numbers; the rest of the line reads as a line.
+std::string without_line_number(const std::string& line);
+
 // Reads the regular file `path` into `text`: "" or why it cannot.
 std::string read_source_file(const std::string& path, std::string& text);
 
@@ -146,7 +150,10 @@ public:
     void fired(const char* rewrite);
     // One line as tokens, with the peer's escapes in strings.
     LexedLine lex(const std::string& line) const {
-        return lex_line(line, opt.dialect == Dialect::pasmo ? Syntax::pasmo : Syntax::z80asm);
+        if (opt.dialect == Dialect::pasmo) {
+            return lex_line(without_line_number(line), Syntax::pasmo);
+        }
+        return lex_line(line, Syntax::z80asm);
     }
     void refuse(const SourceFile& f, int line, const std::string& why);
 
