@@ -7,7 +7,7 @@
 # Reports itself skipped (77) when clang++ is not installed.
 set -u
 seconds=${FUZZ_SECONDS:-60}
-targets=(yarx_fuzz yarx_fuzz_statements yarx_fuzz_sym yarx_fuzz_tap)
+targets=(yarx_fuzz yarx_fuzz_statements yarx_fuzz_sym yarx_fuzz_tap yarx_fuzz_port)
 
 case $1 in
 build)

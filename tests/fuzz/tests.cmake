@@ -27,7 +27,8 @@ if(YARX_FUZZ)
   add_test(NAME fuzz_smoke
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/smoke.sh run ${CMAKE_CURRENT_LIST_DIR}
                    $<TARGET_FILE:yarx_fuzz> $<TARGET_FILE:yarx_fuzz_statements>
-                   $<TARGET_FILE:yarx_fuzz_sym> $<TARGET_FILE:yarx_fuzz_tap>)
+                   $<TARGET_FILE:yarx_fuzz_sym> $<TARGET_FILE:yarx_fuzz_tap>
+                   $<TARGET_FILE:yarx_fuzz_port>)
   set_tests_properties(fuzz_smoke PROPERTIES TIMEOUT 300)
 elseif(NOT YARX_SANITIZE)
   add_test(NAME fuzz_smoke

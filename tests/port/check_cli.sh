@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 "$port" -x a.asm 2>/dev/null; [[ $? == 2 ]] || fail "unknown option: status 2"
 "$port" -o a -d b a.asm 2>/dev/null; [[ $? == 2 ]] || fail "-o with -d: status 2"
 "$port" -o a x.asm y.asm 2>/dev/null; [[ $? == 2 ]] || fail "-o with two sources: status 2"
-msg=$("$port" "$work/none.asm" 2>&1); [[ $? == 1 && $msg == *"none.asm: cannot read the file" ]] || fail "missing source: $msg"
+msg=$("$port" "$work/none.asm" 2>&1); [[ $? == 1 && $msg == *"none.asm: cannot read the file (No such file or directory)" ]] || fail "missing source: $msg"
 
 # A program in two directories: src/main.asm includes ../lib/util.asm,
 # which includes a file beside itself, as the peers resolve names.

@@ -6,6 +6,7 @@
 #   ## REWRITE: what the case shows    the rewrite that must fire (conversions;
 #                                      "same" for text that stays as it is)
 #   flags: --pasmo                     options for yarx-port (optional)
+#   prelude: no                        no prelude before the input (optional)
 #   peer: pasmo | z80asm               assemble the input with this peer ...
 #   bytes: 3E FF                       ... or expect these bytes
 #   file: NAME TEXT                    an extra file beside the source (\t, \n escapes)
@@ -13,12 +14,18 @@
 #   out: LINE                          conversions: the expected yarx lines
 #   err: MESSAGE                       refusals: the expected stderr
 # Bytes are compared from yarx's image of the converted source, assembled
-# after a prelude ("org 8000h", "start:", "value equ 5") that emits nothing.
+# after a prelude ("org 8000h", "start:", "value equ 5") that emits nothing;
+# "prelude: no" leaves it out, for what must come before any label.
 #
-# usage: check_table.sh conversions|refusals TABLE YARX_PORT YARX
+# The directive table (directives.txt) holds one case per directive,
+# operator or number form of a peer's manual: "## ROW: the entry"; a case
+# with err: lines is a refusal, and the peer must assemble its input (the
+# entry is real); one without is converted, its bytes checked by the peer.
+#
+# usage: check_table.sh conversions|refusals|directives TABLE YARX_PORT YARX
 set -u
 mode=$1 table=$2 port=$3 yarx=$4
-if [[ $mode == conversions ]]; then
+if [[ $mode != refusals ]]; then
     for tool in pasmo z80asm; do
         command -v $tool >/dev/null || { echo "$tool not installed: skipped"; exit 77; }
     done
@@ -44,7 +51,7 @@ run_case() {
     for f in "${files[@]}"; do
         unescape "${f#* }" >"${f%% *}"; echo >>"${f%% *}"
     done
-    if [[ $mode == refusals ]]; then
+    if [[ $mode == refusals || $mode == directives || $prelude == no ]]; then
         cp case.asm prog.asm
     else
         { printf '\torg 8000h\nstart:\nvalue: equ 5\n'; cat case.asm; } >prog.asm
@@ -52,6 +59,10 @@ run_case() {
     # shellcheck disable=SC2086
     "$port" $flags --report prog.asm >converted.z 2>stderr.txt
     local status=$?
+    if [[ $mode == directives ]]; then
+        directive_case "$status"
+        return
+    fi
     if [[ $mode == refusals ]]; then
         [[ $status == 1 ]] || fail "status $status, expected 1"
         local want
@@ -66,7 +77,11 @@ run_case() {
     [[ $status == 0 ]] || fail "status $status: $(cat stderr.txt)"
     local want got
     want=$(for l in "${outs[@]}"; do unescape "$l"; echo; done)
-    got=$(tail -n +5 converted.z)
+    if [[ $prelude == no ]]; then
+        got=$(tail -n +2 converted.z)
+    else
+        got=$(sed '1,/^value\tequ\t5$/d' converted.z)
+    fi
     [[ $got == "$want" ]] || fail "converted:"$'\n'"$got"$'\n'"expected:"$'\n'"$want"
     local count
     count=$(awk -v r="$rewrite" '$2 == r { print $1 }' stderr.txt)
@@ -96,8 +111,52 @@ run_case() {
     [[ $ours == "$theirs" ]] || fail "bytes $ours, the peer's $theirs"
 }
 
+# The peer's image of prog.asm in peer.bin: its status.
+peer_image() {
+    if [[ $peer == pasmo ]]; then
+        pasmo $peer_flags --bin prog.asm peer.bin >peer.out 2>&1
+    else
+        z80asm -o peer.bin prog.asm >peer.out 2>&1
+    fi
+}
+
+converted_rows=0 refused_rows=0
+directive_case() {
+    local status=$1
+    [[ $peer == pasmo || $peer == z80asm ]] || { fail "no peer"; return; }
+    local peer_flags=""
+    [[ $flags == *--alocal* ]] && peer_flags=--alocal
+    if ((${#errs[@]} > 0)); then
+        refused_rows=$((refused_rows + 1))
+        [[ $status == 1 ]] || fail "status $status, expected a refusal"
+        local want got
+        want=$(printf '%s\n' "${errs[@]}")
+        got=$(grep -v '^ *[0-9]*  [a-z-]*$' stderr.txt)
+        [[ $got == "$want" ]] || fail "stderr:"$'\n'"$got"$'\n'"expected:"$'\n'"$want"
+        peer_image || fail "$peer does not take it, so it is no case: $(cat peer.out)"
+        return
+    fi
+    converted_rows=$((converted_rows + 1))
+    [[ $status == 0 ]] || { fail "status $status: $(cat stderr.txt)"; return; }
+    if ((${#outs[@]} > 0)); then
+        local want got
+        want=$(for l in "${outs[@]}"; do unescape "$l"; echo; done)
+        got=$(tail -n +2 converted.z)
+        [[ $got == "$want" ]] || fail "converted:"$'\n'"$got"$'\n'"expected:"$'\n'"$want"
+    fi
+    # shellcheck disable=SC2086
+    "$port" $flags -o prog.z prog.asm 2>/dev/null
+    # yarx may warn (sll is non-standard); the bytes decide.
+    "$yarx" prog.z >/dev/null 2>yarx.err || fail "yarx: $(cat yarx.err)"
+    peer_image || { fail "$peer: $(cat peer.out)"; return; }
+    local ours theirs
+    ours=$(od -An -tx1 -v prog.bin 2>/dev/null | tr -d ' \n')
+    theirs=$(od -An -tx1 -v peer.bin 2>/dev/null | tr -d ' \n')
+    [[ $ours == "$theirs" ]] || fail "bytes $ours, the peer's $theirs"
+}
+
 start=0 lineno=0
-reset() { rewrite="" flags="" peer="" bytes="" ins=() outs=() errs=() files=(); }
+reset() { rewrite="" flags="" prelude="" peer="" bytes="" ins=() outs=() errs=() files=(); }
 reset
 while IFS= read -r line || [[ -n $line ]]; do
     lineno=$((lineno + 1))
@@ -114,6 +173,7 @@ while IFS= read -r line || [[ -n $line ]]; do
     "## "*) rewrite=${line#\#\# }; rewrite=${rewrite%%:*} ;;
     "#"*) ;;
     "flags: "*) flags=${line#flags: } ;;
+    "prelude: "*) prelude=${line#prelude: } ;;
     "peer: "*) peer=${line#peer: } ;;
     "bytes: "*) bytes=${line#bytes: } ;;
     "file: "*) files+=("${line#file: }") ;;
@@ -126,6 +186,9 @@ while IFS= read -r line || [[ -n $line ]]; do
 done <"$table"
 if ((${#ins[@]} > 0)); then cases=$((cases + 1)); run_case; fi
 
+if [[ $mode == directives ]]; then
+    echo "$cases rows: $converted_rows converted, $refused_rows refused"
+fi
 if [[ $mode == conversions ]]; then
     # Every rewrite yarx-port knows has a case.
     cd "$work" || exit 1

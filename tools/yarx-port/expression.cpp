@@ -1,7 +1,9 @@
 // Peer expressions: precedence tables, evaluation, yarx output.
 #include "expression.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -96,10 +98,34 @@ struct Parser {
 
     [[noreturn]] void fail(const std::string& m) { throw PortError{m}; }
 
+    int nesting = 0;  // primaries open on the stack
+
+    ExprPtr bounded(ExprPtr e) {
+        for (const auto& k : e->kids) {
+            e->height = std::max(e->height, k->height + 1);
+        }
+        if (e->height > max_expression_height) {
+            fail("an expression nested more than " + std::to_string(max_expression_height) +
+                 " deep");
+        }
+        return e;
+    }
+
     ExprPtr primary() {
         if (pos >= end) {
             fail("expression expected");
         }
+        if (nesting >= max_expression_height) {
+            fail("an expression nested more than " + std::to_string(max_expression_height) +
+                 " deep");
+        }
+        nesting++;
+        ExprPtr e = operand();
+        nesting--;
+        return e;
+    }
+
+    ExprPtr operand() {
         const PeerToken& k = t[pos];
         std::string u = unary_op(k);
         if (!u.empty()) {
@@ -109,7 +135,7 @@ struct Parser {
             e->kind = Expr::unary;
             e->name = u;
             e->kids.push_back(parse(lv + 1 > cur_min ? lv + 1 : cur_min));
-            return e;
+            return bounded(std::move(e));
         }
         auto e = std::make_unique<Expr>();
         if (k.kind == Tok::number) {
@@ -163,7 +189,7 @@ struct Parser {
                 fail("'" + close + "' expected");
             }
             pos++;
-            return e;
+            return bounded(std::move(e));
         }
         if (k.kind == Tok::name) {
             std::string w = lower_text(k.text);
@@ -181,6 +207,10 @@ struct Parser {
                 if (cx.fired) cx.fired("numbers");
                 pos++;
                 return e;
+            }
+            if (k.text[0] == '@' && cx.dialect == Dialect::c_like) {
+                // z80asm names hold no '@': @c11 is a number in base 13.
+                fail("the number " + k.text + " in z80asm's @ form of any base");
             }
             e->kind = Expr::symbol;
             e->name = k.text;
@@ -211,14 +241,14 @@ struct Parser {
             b->name = op;
             b->kids.push_back(std::move(lhs));
             b->kids.push_back(parse(lv + 1));
-            lhs = std::move(b);
+            lhs = bounded(std::move(b));
         }
         cur_min = saved;
         return lhs;
     }
 };
 
-long truth(bool b, Dialect d) { return b ? (d == Dialect::pasmo ? -1 : 1) : 0; }
+long truth(bool b, Dialect d) { return b ? (d == Dialect::pasmo ? 0xFFFF : 1) : 0; }
 
 bool relational(const std::string& op) {
     return op == "==" || op == "!=" || op == "<" || op == ">" || op == "<=" || op == ">=" ||
@@ -233,19 +263,57 @@ ExprPtr parse_expression(const std::vector<PeerToken>& tokens, size_t& pos, size
     return p.parse(0);
 }
 
+namespace {
+
+// The peer's arithmetic on two known values: pasmo's is 16 bits unsigned,
+// z80asm's C's on 32 bits, signed.
+std::optional<long> peer_binary(const std::string& op, long a, long b, Dialect d) {
+    bool p = d == Dialect::pasmo;
+    auto fit = [p](long v) -> long {
+        return p ? (v & 0xFFFF) : static_cast<int32_t>(static_cast<uint32_t>(v));
+    };
+    if (op == "+") return fit(a + b);
+    if (op == "-") return fit(a - b);
+    if (op == "*") return fit(a * b);
+    if (op == "/") return b == 0 ? std::nullopt : std::optional<long>(fit(a / b));
+    if (op == "%") return b == 0 ? std::nullopt : std::optional<long>(fit(a % b));
+    if (op == "&") return fit(a & b);
+    if (op == "|") return fit(a | b);
+    if (op == "^") return fit(a ^ b);
+    if (op == "<<") return p ? (b > 15 ? 0 : fit(a << b)) : fit(b < 0 || b > 31 ? 0 : a << b);
+    if (op == ">>") return p ? (b > 15 ? 0 : a >> b) : fit(a >> (b < 0 || b > 31 ? 31 : b));
+    if (op == "==") return truth(a == b, d);
+    if (op == "!=") return truth(a != b, d);
+    if (op == "<") return truth(a < b, d);
+    if (op == ">") return truth(a > b, d);
+    if (op == "<=") return truth(a <= b, d);
+    if (op == ">=") return truth(a >= b, d);
+    if (op == "&&") return truth(a != 0 && b != 0, d);
+    return truth(a != 0 || b != 0, d);
+}
+
+}  // namespace
+
 std::optional<long> evaluate(const Expr& e, const ExprContext& cx) {
+    bool p = cx.dialect == Dialect::pasmo;
+    auto fit = [p](long v) -> long {
+        return p ? (v & 0xFFFF) : static_cast<int32_t>(static_cast<uint32_t>(v));
+    };
     switch (e.kind) {
     case Expr::number:
-    case Expr::character: return e.value;
+    case Expr::character: return fit(e.value);
     case Expr::dollar: return std::nullopt;
-    case Expr::symbol: return cx.value_of ? cx.value_of(e.name) : std::nullopt;
+    case Expr::symbol: {
+        auto v = cx.value_of ? cx.value_of(e.name) : std::nullopt;
+        return v ? std::optional<long>(fit(*v)) : std::nullopt;
+    }
     case Expr::group: return evaluate(*e.kids[0], cx);
     case Expr::unary: {
         auto a = evaluate(*e.kids[0], cx);
         if (!a) return std::nullopt;
-        if (e.name == "-") return -*a;
+        if (e.name == "-") return fit(-*a);
         if (e.name == "+") return *a;
-        if (e.name == "~") return ~*a;
+        if (e.name == "~") return fit(~*a);
         if (e.name == "!") return truth(*a == 0, cx.dialect);
         if (e.name == "high") return (*a >> 8) & 0xFF;
         return *a & 0xFF;  // low
@@ -254,25 +322,7 @@ std::optional<long> evaluate(const Expr& e, const ExprContext& cx) {
         auto a = evaluate(*e.kids[0], cx);
         auto b = evaluate(*e.kids[1], cx);
         if (!a || !b) return std::nullopt;
-        const std::string& op = e.name;
-        if (op == "+") return *a + *b;
-        if (op == "-") return *a - *b;
-        if (op == "*") return *a * *b;
-        if (op == "/") return *b == 0 ? std::nullopt : std::optional<long>(*a / *b);
-        if (op == "%") return *b == 0 ? std::nullopt : std::optional<long>(*a % *b);
-        if (op == "&") return *a & *b;
-        if (op == "|") return *a | *b;
-        if (op == "^") return *a ^ *b;
-        if (op == "<<") return *b < 0 || *b > 31 ? 0 : *a << *b;
-        if (op == ">>") return *b < 0 || *b > 31 ? 0 : (*a & 0xFFFF) >> *b;
-        if (op == "==") return truth((*a & 0xFFFF) == (*b & 0xFFFF), cx.dialect);
-        if (op == "!=") return truth((*a & 0xFFFF) != (*b & 0xFFFF), cx.dialect);
-        if (op == "<") return truth(*a < *b, cx.dialect);
-        if (op == ">") return truth(*a > *b, cx.dialect);
-        if (op == "<=") return truth(*a <= *b, cx.dialect);
-        if (op == ">=") return truth(*a >= *b, cx.dialect);
-        if (op == "&&") return truth(*a != 0 && *b != 0, cx.dialect);
-        return truth(*a != 0 || *b != 0, cx.dialect);
+        return peer_binary(e.name, *a, *b, cx.dialect);
     }
     }
     return std::nullopt;
@@ -304,6 +354,57 @@ std::string yarx_number(long value, char radix) {
 
 namespace {
 
+// A value the peer computed, as yarx spells it: pasmo's 16 bits (negative
+// from 8000h, so that a byte operand of -1 stays in range); z80asm's 32
+// bits as high and low halves where they do not fit in a yarx number.
+std::string folded(long v, Dialect d) {
+    long low = v & 0xFFFF;
+    if (d == Dialect::pasmo || (v >= -0x8000 && v <= 0xFFFF)) {
+        return low >= 0x8000 ? "-" + yarx_number(0x10000 - low, 'd') : yarx_number(low, 'd');
+    }
+    long high = v >> 16;
+    std::string h = high < 0 ? "-" + yarx_number(-high, 'd') : yarx_number(high, 'd');
+    return "[" + h + " shl 16+" + yarx_number(low, 'd') + "]";
+}
+
+// What yarx makes of the expression as write() spells it: C's arithmetic
+// on 32 bits, shr on the low 16 bits, HIGH and LOW as shr 8 and and 0FFh,
+// and the operators write() replaces by their values as the peer's.
+std::optional<long> yarx_value(const Expr& e, const ExprContext& cx) {
+    auto wrap = [](long v) -> long { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
+    switch (e.kind) {
+    case Expr::number:
+    case Expr::character: return cx.dialect == Dialect::pasmo ? e.value & 0xFFFF : wrap(e.value);
+    case Expr::dollar: return std::nullopt;
+    case Expr::symbol: return evaluate(e, cx);
+    case Expr::group: return yarx_value(*e.kids[0], cx);
+    case Expr::unary: {
+        auto a = yarx_value(*e.kids[0], cx);
+        if (!a) return std::nullopt;
+        if (e.name == "-") return wrap(-*a);
+        if (e.name == "+") return *a;
+        if (e.name == "~") return wrap(~*a);
+        if (e.name == "high") return (*a & 0xFFFF) >> 8;
+        if (e.name == "low") return cx.in_macro ? *a % 256 : *a & 0xFF;
+        return evaluate(e, cx);
+    }
+    case Expr::binary: {
+        const std::string& op = e.name;
+        if (relational(op)) return evaluate(e, cx);
+        auto a = yarx_value(*e.kids[0], cx);
+        auto b = yarx_value(*e.kids[1], cx);
+        if (!a || !b) return std::nullopt;
+        if (op == ">>") {
+            if (*b == 0) return *a;
+            return *b < 0 || *b > 16 ? 0 : (*a & 0xFFFF) >> *b;
+        }
+        if (op == "<<") return wrap(*b < 0 || *b > 31 ? 0 : *a << (*b & 31));
+        return peer_binary(op, *a, *b, Dialect::c_like);
+    }
+    }
+    return std::nullopt;
+}
+
 // yarx levels: 1 | ^, 2 and, 3 not, 4 + -, 5 * / mod shl shr, 6 unary + -, 7 primary.
 struct Out {
     std::string text;
@@ -327,15 +428,14 @@ std::string constant_or_fail(const Expr& e, const ExprContext& cx, const std::st
         throw PortError{"the operator " + what + " on values not known before assembly"};
     }
     if (cx.fired) cx.fired("operators");
-    if (*v < 0) {
-        return "-" + yarx_number(-*v, 'd');
-    }
-    return yarx_number(*v, 'd');
+    return folded(*v, cx.dialect);
 }
 
 Out write(const Expr& e, const ExprContext& cx) {
     switch (e.kind) {
-    case Expr::number: return {yarx_number(e.value, e.radix), 7};
+    case Expr::number:
+        // pasmo keeps the low 16 bits of every number it reads.
+        return {yarx_number(cx.dialect == Dialect::pasmo ? e.value & 0xFFFF : e.value, e.radix), 7};
     case Expr::character: {
         char c = static_cast<char>(e.value);
         if (e.value >= 32 && e.value < 127 && c != '\'' && c != '"') {
@@ -414,4 +514,26 @@ Out write(const Expr& e, const ExprContext& cx) {
 
 }  // namespace
 
-std::string to_yarx(const Expr& e, const ExprContext& cx) { return write(e, cx).text; }
+// A constant expression whose value yarx would make differently (the
+// peer's 16 or 32 bits, its division, its shifts), or that has no yarx
+// form, is written as the value the peer computes.
+std::string to_yarx(const Expr& e, const ExprContext& cx) {
+    if (cx.argument) return write(e, cx).text;
+    auto peer = evaluate(e, cx);
+    std::string text;
+    try {
+        text = write(e, cx).text;
+    } catch (const PortError&) {
+        if (!peer) throw;
+        if (cx.fired) cx.fired("operators");
+        return folded(*peer, cx.dialect);
+    }
+    if (peer && e.kind != Expr::number && e.kind != Expr::character) {
+        auto ours = yarx_value(e, cx);
+        if (!ours || ((*ours - *peer) & 0xFFFF) != 0 || *ours > 0xFFFF || *ours < -0x8000) {
+            if (cx.fired) cx.fired("operators");
+            return folded(*peer, cx.dialect);
+        }
+    }
+    return text;
+}

@@ -22,7 +22,12 @@ struct Expr {
     char radix = 'd';  // number: how it was written
     std::string name;  // symbol: the peer name; unary/binary: the operator
     std::vector<std::unique_ptr<Expr>> kids;
+    int height = 1;  // the longest path to a leaf, bounded by max_expression_height
 };
+
+// Every pass over a tree recurses, so a deeper expression is refused
+// rather than risk the stack; no program written by hand comes close.
+constexpr int max_expression_height = 1000;
 
 using ExprPtr = std::unique_ptr<Expr>;
 
@@ -38,6 +43,7 @@ struct ExprContext {
     // Counts one use of a rewrite.
     std::function<void(const char*)> fired;
     bool in_macro = false;  // inside a macro body 'and' cannot be an operator
+    bool argument = false;  // a macro argument: its text is substituted, never its value
 };
 
 // Parses tokens [pos, end) as one expression; advances pos. Throws

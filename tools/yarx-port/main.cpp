@@ -1,15 +1,19 @@
 // yarx-port: the command line.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "port.hpp"
+#include "verify.hpp"
 
 namespace {
 
 const char* const usage_text =
-    "usage: yarx-port [-o OUT | -d OUTDIR] [--report] [--pasmo] [--alocal] [-I DIR] SOURCE...\n"
+    "usage: yarx-port [-o OUT | -d OUTDIR] [--report] [--pasmo] [--alocal] [-I DIR]\n"
+    "                 [--verify PEER] SOURCE...\n"
     "Converts Z80 sources written for other assemblers into yarx sources.\n"
     "\n"
     "  -o OUT       write the converted source to OUT (one SOURCE only)\n"
@@ -19,6 +23,8 @@ const char* const usage_text =
     "  -I DIR       look for include files in DIR too\n"
     "  --pasmo      read expressions with pasmo's operator precedence\n"
     "  --alocal     names starting with _ are local to the last other label\n"
+    "  --verify PEER  assemble SOURCE with PEER (pasmo or z80asm) and the\n"
+    "               conversion with yarx, and compare the images\n"
     "  --help       show this help\n"
     "  --version    show the version\n"
     "\n"
@@ -30,7 +36,7 @@ int usage_error(const char* message) {
     std::fprintf(stderr, "yarx-port: %s\n", message);
     std::fputs(
         "usage: yarx-port [-o OUT | -d OUTDIR] [--report] [--pasmo] [--alocal] [-I DIR] "
-        "SOURCE...\n",
+        "[--verify PEER] SOURCE...\n",
         stderr);
     return 2;
 }
@@ -56,6 +62,11 @@ int main(int argc, char** argv) {
             options.dialect = Dialect::pasmo;
         } else if (a == "--alocal") {
             options.autolocal = true;
+        } else if (a == "--verify") {
+            if (i + 1 >= argc || !is_verify_peer(argv[i + 1])) {
+                return usage_error("option --verify needs pasmo or z80asm");
+            }
+            options.verify = argv[++i];
         } else if (a == "-I") {
             if (i + 1 >= argc) {
                 return usage_error("option -I needs an argument");
@@ -66,6 +77,9 @@ int main(int argc, char** argv) {
         } else if (a == "-o" || a == "-d") {
             if (i + 1 >= argc) {
                 return usage_error(("option " + a + " needs an argument").c_str());
+            }
+            if (argv[i + 1][0] == '\0') {
+                return usage_error(("option " + a + " needs a file name").c_str());
             }
             (a == "-o" ? options.output : options.output_dir) = argv[++i];
         } else if (a == "--") {
@@ -82,8 +96,20 @@ int main(int argc, char** argv) {
     if (!options.output.empty() && !options.output_dir.empty()) {
         return usage_error("-o and -d cannot be used together");
     }
+    if (!options.verify.empty() && sources.size() != 1) {
+        return usage_error("--verify takes exactly one source");
+    }
     if (!options.output.empty() && sources.size() != 1) {
         return usage_error("-o takes exactly one source");
     }
-    return port_sources(sources, options);
+    // Every file-system call checks its own errors; this is the last guard,
+    // so that no name the library cannot handle ends the run in an abort.
+    try {
+        return port_sources(sources, options);
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::fprintf(stderr, "yarx-port: %s: %s\n", e.path1().c_str(), e.code().message().c_str());
+    } catch (const std::bad_alloc&) {
+        std::fputs("yarx-port: out of memory\n", stderr);
+    }
+    return 1;
 }

@@ -1,6 +1,7 @@
 // Peer lexer: numbers in every peer form, strings, names and operators.
 #include "peer_lexer.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 #include "source/lexer.hpp"
@@ -85,7 +86,84 @@ bool suffix_number(const std::string& text, long& value, char& radix) {
     return true;
 }
 
-LexedLine lex_line(const std::string& line, bool escapes) {
+namespace {
+
+bool escaped(Syntax syntax, char quote) {
+    return syntax == Syntax::z80asm || (syntax == Syntax::pasmo && quote == '"');
+}
+
+bool octal(char c) { return c >= '0' && c <= '7'; }
+
+// Reads the escape at line[j] (a backslash) into s and moves j past it;
+// false for one that has no meaning to convert.
+bool read_escape(const std::string& line, size_t& j, Syntax syntax, std::string& s) {
+    char e = line[j + 1];
+    j += 2;
+    static const std::string from = "nrta";
+    static const char to[] = {'\n', '\r', '\t', '\a'};
+    if (from.find(e) != std::string::npos) {
+        s += to[from.find(e)];
+        return true;
+    }
+    if (octal(e)) {
+        // Up to three digits: z80asm stops before a digit that would pass
+        // 255, pasmo keeps the low byte.
+        int v = e - '0';
+        for (int k = 1; k < 3 && j < line.size() && octal(line[j]); k++) {
+            int next = v * 8 + (line[j] - '0');
+            if (syntax == Syntax::z80asm && next > 255) break;
+            v = next;
+            j++;
+        }
+        s += static_cast<char>(v & 0xFF);
+        return true;
+    }
+    if (syntax == Syntax::pasmo && e == 'x') {
+        int v = 0;
+        for (int k = 0;
+             k < 2 && j < line.size() && std::isxdigit(static_cast<unsigned char>(line[j])); k++) {
+            v = v * 16 + digit_value(line[j++]);
+        }
+        s += static_cast<char>(v);
+        return true;
+    }
+    if (syntax == Syntax::z80asm && e == '\'') {
+        return false;
+    }
+    s += e;
+    return true;
+}
+
+// &HFF, &O17 (and z80asm's &B101, pasmo's &FF) where an operand starts.
+bool ampersand_number(const std::string& line, size_t& i, Syntax syntax, PeerToken& t) {
+    size_t j = i + 1;
+    while (j < line.size() && std::isalnum(static_cast<unsigned char>(line[j]))) j++;
+    std::string word = line.substr(i + 1, j - i - 1);
+    if (word.empty()) return false;
+    char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+    int base = 0;
+    std::string digits = word.substr(1);
+    if (kind == 'h') base = 16;
+    if (kind == 'o') base = 8;
+    if (kind == 'b' && syntax == Syntax::z80asm) base = 2;
+    if (base == 0 && syntax == Syntax::pasmo &&
+        std::isxdigit(static_cast<unsigned char>(word[0]))) {
+        base = 16;
+        digits = word;
+    }
+    if (base == 0) return false;
+    t.kind = Tok::number;
+    t.text = line.substr(i, j - i);
+    t.radix = base == 16 ? 'h' : base == 8 ? 'o' : 'b';
+    t.prefix_form = true;
+    t.bad = !parse_digits(digits, base, t.value);
+    i = j;
+    return true;
+}
+
+}  // namespace
+
+LexedLine lex_line(const std::string& line, Syntax syntax) {
     LexedLine out;
     size_t i = 0;
     size_t n = line.size();
@@ -128,16 +206,13 @@ LexedLine lex_line(const std::string& line, bool escapes) {
             std::string s;
             bool closed = false;
             while (j < n) {
-                if (escapes && line[j] == '\\' && j + 1 < n) {
-                    static const std::string from = "nrt0\\'\"abefv";
-                    static const char to[] = {'\n', '\r', '\t', '\0', '\\', '\'',
-                                              '"',  '\a', '\b', 27,   '\f', '\v'};
-                    size_t k = from.find(line[j + 1]);
-                    if (k != std::string::npos) {
-                        s += to[k];
-                        j += 2;
-                        continue;
+                if (line[j] == '\\' && j + 1 < n && escaped(syntax, c)) {
+                    if (!read_escape(line, j, syntax, s)) {
+                        out.error =
+                            "the escape \\' in a string, which z80asm reads as no character";
+                        return out;
                     }
+                    continue;
                 }
                 if (line[j] == c) {
                     if (j + 1 < n && line[j + 1] == c) {
@@ -166,6 +241,11 @@ LexedLine lex_line(const std::string& line, bool escapes) {
         // an operand '%' is the remainder, unless written "x %01", a blank
         // only before it).
         bool binary_position = !after_operand || (out.tokens.back().kind == Tok::name && t.spaced);
+        if (c == '&' && !after_operand && syntax != Syntax::none &&
+            ampersand_number(line, i, syntax, t)) {
+            out.tokens.push_back(t);
+            continue;
+        }
         bool hex_prefix = (c == '$' || c == '#') && i + 1 < n &&
                           std::isxdigit(static_cast<unsigned char>(line[i + 1]));
         bool binary_prefix =
@@ -210,6 +290,12 @@ LexedLine lex_line(const std::string& line, bool escapes) {
                 t.radix = 'b';
                 t.prefix_form = true;
             } else if (suffix_number(word, t.value, t.radix)) {
+            } else if (syntax == Syntax::z80asm && word.size() > 1 && word[0] == '0' &&
+                       std::all_of(word.begin(), word.end(), ::isdigit)) {
+                // z80asm reads a number with a leading 0 as octal.
+                t.radix = 'o';
+                t.prefix_form = true;
+                t.bad = !parse_digits(word.substr(1), 8, t.value);
             } else if (parse_digits(word, 10, t.value)) {
                 t.radix = 'd';
             } else {

@@ -29,10 +29,17 @@ struct LexedLine {
     std::string error;      // non-empty: the line could not be read as tokens
 };
 
+// The peer's rules for strings and numbers.
+enum class Syntax {
+    none,    // a backslash is a character like any other
+    z80asm,  // escapes in both quotes: \n \r \t \a, octal up to 255, \' refused, else the
+             // character; 017 is octal; &h, &o and &b prefixes
+    pasmo,   // escapes in double quotes only: \n \r \t \a, \x and two hex digits, octal,
+             // else the character; &h, &o prefixes and & before hex digits
+};
+
 // Splits one source line (without its newline) into tokens and comment.
-// With `escapes`, a backslash in a string starts a C escape (n r t 0 a b e f
-// v, a backslash or a quote after it), as z80asm and sjasmplus read them.
-LexedLine lex_line(const std::string& line, bool escapes = false);
+LexedLine lex_line(const std::string& line, Syntax syntax = Syntax::none);
 
 // `s` with A-Z in lower case, by yarx's own rule for names.
 std::string lower_text(const std::string& s);

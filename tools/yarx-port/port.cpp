@@ -2,13 +2,21 @@
 // written. The statements themselves are converted in statements.cpp.
 #include "port.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "porter.hpp"
+#include "verify.hpp"
 
 namespace fs = std::filesystem;
 
@@ -46,15 +54,9 @@ const int rewrite_count = sizeof rewrite_names / sizeof rewrite_names[0];
 
 namespace {
 
-bool read_lines(const std::string& path, std::vector<std::string>& lines) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
+// Splits a file's text into lines without their line ends.
+void split_lines(const std::string& text, std::vector<std::string>& lines) {
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') {
@@ -62,10 +64,47 @@ bool read_lines(const std::string& path, std::vector<std::string>& lines) {
         }
         lines.push_back(line);
     }
-    return !in.bad();
 }
 
 }  // namespace
+
+std::string without_line_number(const std::string& line) {
+    size_t digits = 0;
+    while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) {
+        digits++;
+    }
+    size_t rest = digits;
+    while (rest < line.size() && (line[rest] == ' ' || line[rest] == '\t')) {
+        rest++;
+    }
+    return digits > 0 && rest > digits ? line.substr(rest) : line;
+}
+
+// Only a regular file is read: a device or a FIFO named as a source or an
+// include would never end or would block. O_NONBLOCK keeps the open of a
+// FIFO from waiting for a writer.
+std::string read_source_file(const std::string& path, std::string& text) {
+    int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        return path.empty() ? std::strerror(ENOENT) : std::strerror(errno);
+    }
+    struct stat info {};
+    std::string why;
+    if (::fstat(fd, &info) != 0) {
+        why = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        why = "not a regular file";
+    }
+    char chunk[65536];
+    while (why.empty()) {
+        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0) why = std::strerror(errno);
+        if (got <= 0) break;
+        text.append(chunk, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return why;
+}
 
 Porter::Porter(const PortOptions& options) : opt(options) {
     for (int i = 0; i < rewrite_count; i++) {
@@ -80,8 +119,21 @@ void Porter::refuse(const SourceFile& f, int line, const std::string& why) {
     status = 1;
 }
 
-int Porter::load(const std::string& path, const std::string& main_dir) {
-    std::string key = fs::weakly_canonical(fs::absolute(path)).string();
+// The normalised absolute name of `path`, by which a file read twice is
+// known; lexical only when the file system cannot say (a loop, a name too
+// long, a directory that may not be searched).
+static std::string file_key(const std::string& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (ec) {
+        return path;
+    }
+    fs::path key = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal().string() : key.string();
+}
+
+int Porter::load(const std::string& path, const std::string& main_dir, std::string* why) {
+    std::string key = file_key(path);
     auto it = file_index.find(key);
     if (it != file_index.end()) {
         return it->second;
@@ -90,9 +142,13 @@ int Porter::load(const std::string& path, const std::string& main_dir) {
     f.path = path;
     f.absolute = key;
     f.main_dir = main_dir;
-    if (!read_lines(path, f.lines)) {
+    std::string text;
+    std::string failure = read_source_file(path, text);
+    if (!failure.empty()) {
+        if (why != nullptr) *why = failure;
         return -1;
     }
+    split_lines(text, f.lines);
     int index = static_cast<int>(files.size());
     files.push_back(std::move(f));
     file_index[key] = index;
@@ -255,6 +311,7 @@ ExprContext Porter::context(const Scope* scope) {
     };
     cx.fired = [this](const char* r) { fired(r); };
     cx.in_macro = scope != nullptr && scope->in_macro;
+    cx.argument = scope != nullptr && scope->argument;
     return cx;
 }
 
@@ -277,16 +334,30 @@ void Porter::scan_file(int index, int depth, std::string& global) {
         if (h.temporary >= 0) {
             files[index].temporaries.push_back({static_cast<int>(ln), h.temporary});
         }
+        scan_blocks(lx, h);
+        if (opens_scope(lx, h)) {
+            // pasmo's PROC and ENDP end the scope of --alocal labels as a
+            // new global label would; one of no name in the source stands for it.
+            global = "_proc" + std::to_string(++scopes);
+        }
         if (!h.label.empty()) {
             std::string name = h.label;
             if (is_local(name)) {
-                name = global + (name[0] == '.' ? "" : ".") + name;
+                bool by_file = global.empty() && file_local(name);
+                name = (by_file ? "_f" + std::to_string(index) : global) +
+                       (name[0] == '.' ? "" : ".") + name;
+                if (file_local(h.label) && blocks.macro_depth == 0 && h.kind != Head::macro_head) {
+                    FileLocal& l = file_locals[{index, lower_text(h.label)}];
+                    l.definitions++;
+                    l.qualified = name;
+                }
             } else if (h.kind != Head::equate && h.kind != Head::macro_head) {
                 global = name;
             }
             if (h.kind == Head::equate) {
                 Equate& q = equates[lower_text(name)];
                 q.assignments++;
+                q.branches.push_back(blocks.branches);
                 q.sequence = sequence;
                 q.tokens.assign(lx.tokens.begin() + static_cast<long>(h.rest), lx.tokens.end());
             }
@@ -316,8 +387,12 @@ void Porter::scan_file(int index, int depth, std::string& global) {
                 }
                 target = (dir / name).string();
             }
-            int child = load(target, files[index].main_dir);
+            std::string why;
+            int child = load(target, files[index].main_dir, &why);
             files[index].includes[static_cast<int>(ln)] = child;
+            if (child < 0 && why != std::strerror(ENOENT)) {
+                include_errors[{index, static_cast<int>(ln)}] = name + ": " + why;
+            }
             if (child >= 0 && !files[child].scanned) {
                 files[child].scanned = true;
                 scan_file(child, depth + 1, global);
@@ -326,16 +401,80 @@ void Porter::scan_file(int index, int depth, std::string& global) {
     }
 }
 
+// What the scan must know of the blocks around a line: macro bodies and
+// repeats (where an org is not one statement of the program), the branches
+// of conditionals (where two equs of one name exclude each other), and the
+// orgs, of which the z80asm dialect's do not fill.
+void Porter::scan_blocks(const LexedLine& lx, const Head& h) {
+    if (h.kind == Head::macro_head) {
+        blocks.macro_depth++;
+        return;
+    }
+    if (h.kind != Head::statement) {
+        return;
+    }
+    std::string w = lower_text(lx.tokens[h.op].text);
+    if (w.size() > 1 && w[0] == '.') {
+        w.erase(0, 1);
+    }
+    if (w == "endm" && blocks.macro_depth > 0) blocks.macro_depth--;
+    if (w == "rept" || w == "dup" || w == "irp") blocks.repeat_depth++;
+    if ((w == "endr" || w == "edup") && blocks.repeat_depth > 0) blocks.repeat_depth--;
+    if (w == "if" || w == "ifdef" || w == "ifndef" || w == "cond") {
+        blocks.branches.push_back({++blocks.conditionals, 0});
+    }
+    if (w == "else" && !blocks.branches.empty()) blocks.branches.back().second++;
+    if ((w == "endif" || w == "endc") && !blocks.branches.empty()) blocks.branches.pop_back();
+    static const std::set<std::string> silent = {"if",    "ifdef", "ifndef", "cond",   "else",
+                                                 "endif", "endc",  "list",   "nolist", "title",
+                                                 "end",   "equ",   "defl",   "public", "extern"};
+    if (w == "org") {
+        orgs.lines++;
+        if (blocks.macro_depth > 0 || blocks.repeat_depth > 0 || orgs.emitted_before) {
+            orgs.plain = false;
+        }
+    } else if (silent.count(w) == 0 && orgs.lines == 0) {
+        orgs.emitted_before = true;
+    }
+}
+
+bool Porter::opens_scope(const LexedLine& lx, const Head& h) const {
+    if (opt.dialect != Dialect::pasmo || h.kind != Head::statement) {
+        return false;
+    }
+    std::string w = lower_text(lx.tokens[h.op].text);
+    return w == "proc" || w == "endp";
+}
+
+bool Porter::file_local(const std::string& peer) const {
+    return opt.dialect == Dialect::c_like && peer.size() > 1 && peer[0] == '.';
+}
+
+bool Porter::exclusive(const Equate& q) {
+    for (size_t i = 0; i < q.branches.size(); i++) {
+        for (size_t j = i + 1; j < q.branches.size(); j++) {
+            bool apart = false;
+            for (auto [id, branch] : q.branches[i]) {
+                for (auto [other, other_branch] : q.branches[j]) {
+                    apart = apart || (id == other && branch != other_branch);
+                }
+            }
+            if (!apart) return false;
+        }
+    }
+    return true;
+}
+
 // ---- output ----
 
 std::string Porter::include_name(int from, int target) const {
     fs::path t = files[target].absolute;
     fs::path base = files[from].main_dir;
-    return fs::relative(t, base).generic_string();
+    return t.lexically_relative(base).generic_string();
 }
 
 std::string Porter::output_path(int index) const {
-    fs::path rel = fs::relative(files[index].absolute, root);
+    fs::path rel = fs::path(files[index].absolute).lexically_relative(root);
     return (fs::path(opt.output_dir) / rel).string();
 }
 
@@ -371,14 +510,20 @@ int port_sources(const std::vector<std::string>& sources, const PortOptions& opt
     Porter p(options);
     std::vector<int> mains;
     for (const std::string& s : sources) {
-        std::string dir = fs::weakly_canonical(fs::absolute(s)).parent_path().string();
-        int index = p.load(s, dir);
+        std::string dir = fs::path(file_key(s)).parent_path().string();
+        std::string why;
+        int index = p.load(s, dir, &why);
         if (index < 0) {
-            std::fprintf(stderr, "%s: cannot read the file\n", s.c_str());
+            if (s.empty()) {
+                std::fputs("yarx-port: an empty file name\n", stderr);
+            } else {
+                std::fprintf(stderr, "%s: cannot read the file (%s)\n", s.c_str(), why.c_str());
+            }
             return 1;
         }
         mains.push_back(index);
     }
+    p.main_count = static_cast<int>(p.files.size());
     for (int m : mains) {
         if (!p.files[m].scanned) {
             p.files[m].scanned = true;
@@ -397,7 +542,7 @@ int port_sources(const std::vector<std::string>& sources, const PortOptions& opt
         fs::path root = fs::path(p.files[0].absolute).parent_path();
         for (const SourceFile& f : p.files) {
             fs::path dir = fs::path(f.absolute).parent_path();
-            while (!root.empty() && fs::relative(dir, root).string().rfind("..", 0) == 0) {
+            while (!root.empty() && dir.lexically_relative(root).string().rfind("..", 0) == 0) {
                 root = root.parent_path();
             }
         }
@@ -421,7 +566,7 @@ int port_sources(const std::vector<std::string>& sources, const PortOptions& opt
     }
     std::ostringstream joined;
     for (size_t k = 0; k < order.size(); k++) {
-        std::vector<std::string> out = p.convert_file(order[k]);
+        const std::vector<std::string>& out = p.convert_file(order[k]).lines;
         std::ostringstream text;
         for (const std::string& l : out) {
             text << l << '\n';
@@ -452,6 +597,13 @@ int port_sources(const std::vector<std::string>& sources, const PortOptions& opt
         for (int i = 0; i < rewrite_count; i++) {
             std::fprintf(r, "%7d  %s\n", p.counts[rewrite_names[i]], rewrite_names[i]);
         }
+        if (r == stdout && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+            std::fputs("yarx-port: cannot write the report to standard output\n", stderr);
+            return 1;
+        }
+    }
+    if (!options.verify.empty()) {
+        return verify_conversion(p, sources[0], options.verify) != 0 ? 1 : p.status;
     }
     return p.status;
 }

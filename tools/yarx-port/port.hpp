@@ -14,6 +14,7 @@ struct PortOptions {
     Dialect dialect = Dialect::c_like;
     std::vector<std::string> include_dirs;  // -I: where include files are looked for too
     bool autolocal = false;  // --alocal: names starting with '_' are local, as in pasmo
+    std::string verify;      // --verify: the peer whose image the conversion must match
 };
 
 // Every rewrite the converter makes, in the order --report lists them.

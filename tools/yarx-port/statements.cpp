@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "porter.hpp"
 
@@ -36,8 +34,14 @@ const std::set<std::string> directives = {
     "irp",    "proc",  "endp",   "public",    "extern", "global",  "title",  "set",   "cond",
     "endc",   "incl",  "module", "endmodule", "assert", "device",  "output", "z80"};
 
+// What pasmo takes without making a byte: processor selection, listing
+// controls, segments, PUBLIC (only its symbol file sees it), and PROC and
+// ENDP, whose scope the scan gives the local labels (LOCAL stays refused).
+const std::set<std::string> pasmo_silent = {"z80",  "8080",   "page", "eject", "aseg",
+                                            "cseg", "public", "proc", "endp"};
+
 bool is_instruction(const std::string& w) {
-    if (w == "sl1" || w == "exa") {
+    if (w == "sl1" || w == "sli" || w == "exa") {
         return true;
     }
     const Item* k = find_keyword(w.c_str());
@@ -166,6 +170,10 @@ bool has_relational(const Expr& e) {
 }
 
 std::string hex_byte(int v) { return yarx_number(v & 0xFF, 'h'); }
+
+// The names that carry an org of the z80asm dialect as a phase.
+const char* const phased_name = "_port_phased";
+const char* const address_name = "_port_org";
 
 }  // namespace
 
@@ -301,6 +309,12 @@ std::string Scope::resolve(Porter& p, const std::string& peer) const {
         throw PortError{"no temporary label for " + peer};
     }
     if (p.is_local(peer)) {
+        auto by_file = p.file_locals.find({file, lower_text(peer)});
+        if (p.file_local(peer) && by_file != p.file_locals.end() &&
+            by_file->second.definitions == 1) {
+            p.fired("local-labels");
+            return p.yarx_name(by_file->second.qualified, true);
+        }
         if (global.empty()) {
             throw PortError{"local label " + peer + " before any global label"};
         }
@@ -333,11 +347,16 @@ public:
         scope.temporaries = &f.temporaries;
     }
 
-    std::vector<std::string> run() {
+    ConvertedFile run() {
         out.push_back("; converted to yarx by yarx-port from " +
                       fs::path(f.path).filename().string());
+        if (index < p.main_count && p.org_as_phase()) {
+            out.push_back(std::string(phased_name) +
+                          "\tdefl\t0\t; 1 once an org has opened a phase");
+        }
         convert_range(0, static_cast<int>(f.lines.size()), 0);
-        return std::move(out);
+        pad();
+        return {std::move(out), std::move(origins)};
     }
 
 private:
@@ -346,8 +365,15 @@ private:
     SourceFile& f;
     Scope scope;
     std::vector<std::string> out;
+    std::vector<int> origins;  // the source line of each line of out (-1: none)
+    int current = -1;          // the source line being converted
+
+    void pad() {
+        while (origins.size() < out.size()) origins.push_back(current);
+    }
     struct Cond {
-        bool emitted;  // an if line was written for it
+        bool emitted;   // an if line was written for it
+        int elses = 0;  // else lines met
     };
     std::vector<Cond> conds;
 
@@ -454,7 +480,10 @@ private:
     }
 
     void convert_range(int from, int to, int depth) {
+        int outer = current;
         for (int ln = from; ln < to; ln++) {
+            pad();
+            current = ln;
             scope.line = ln;
             if (!scope.in_macro && static_cast<size_t>(ln) < f.globals.size()) {
                 scope.global = f.globals[static_cast<size_t>(ln)];
@@ -465,8 +494,10 @@ private:
             } catch (const PortError& e) {
                 refuse(ln, e.message);
             }
+            pad();
             ln += skip;
         }
+        current = outer;
     }
 
     // Converts line ln; returns how many further lines it consumed.
@@ -582,7 +613,8 @@ private:
         }
         std::string w = word_of(t[h.op]);
         auto it = p.equates.find(lower_text(h.label));
-        bool many = it != p.equates.end() && it->second.assignments > 1;
+        bool many =
+            it != p.equates.end() && it->second.assignments > 1 && !Porter::exclusive(it->second);
         std::string kind = w == "defl" || many ? "defl" : "equ";
         if (w != kind || t[h.op].text[0] == '.') {
             p.fired("equates");
@@ -598,6 +630,10 @@ private:
     void include(const Head& h, const std::vector<PeerToken>& t, const std::string& comment,
                  int ln) {
         auto it = f.includes.find(ln);
+        auto bad = p.include_errors.find({index, ln});
+        if (bad != p.include_errors.end()) {
+            throw PortError{"cannot read the include file " + bad->second};
+        }
         if (it == f.includes.end() || it->second < 0) {
             throw PortError{"include file not found"};
         }
@@ -617,14 +653,17 @@ private:
         // The argument is inserted into the body, where 'and' is an instruction.
         bool saved = scope.in_macro;
         scope.in_macro = true;
+        scope.argument = true;
         std::string a;
         try {
             a = operand(t, b, e, "");
         } catch (...) {
             scope.in_macro = saved;
+            scope.argument = false;
             throw;
         }
         scope.in_macro = saved;
+        scope.argument = false;
         if (a.find(' ') != std::string::npos || a.find(',') != std::string::npos) {
             std::string q = "'";
             for (char c : a) {
@@ -768,7 +807,18 @@ private:
         }
         if (w == "org") {
             if (dotted) p.fired("org");
-            out.push_back(layout(label, "org", expr(t, b + 1, e), comment));
+            std::string address = expr(t, b + 1, e);
+            if (p.opt.dialect == Dialect::pasmo) {
+                out.push_back(layout(label, "org", address, comment));
+                return 0;
+            }
+            // z80asm gives a label on an org line the address before it.
+            if (!label.empty()) out.push_back(layout(label, "", "", ""));
+            if (p.org_as_phase()) {
+                org_phase(address, comment);
+            } else {
+                out.push_back(layout("", "org", address, comment));
+            }
             return 0;
         }
         if (w == "phase" || w == "dephase") {
@@ -877,6 +927,10 @@ private:
         }
         if (w == "else" || w == "endif" || w == "endc") {
             if (!label.empty()) throw PortError{"a label on " + w};
+            if (w == "else" && !conds.empty() && ++conds.back().elses > 1 &&
+                p.opt.dialect == Dialect::c_like) {
+                throw PortError{"a second else in one if (z80asm alternates the blocks)"};
+            }
             if (w != "else" && !conds.empty()) conds.pop_back();
             if (dotted || w == "endc") p.fired("conditionals");
             out.push_back(layout("", w == "else" ? "else" : "endif", "", comment));
@@ -887,6 +941,14 @@ private:
         }
         if (w == "list" || w == "nolist") {
             out.push_back(layout(label, w, "", comment));
+            return 0;
+        }
+        if (p.opt.dialect == Dialect::pasmo && pasmo_silent.count(w) != 0) {
+            // Directives pasmo takes that make no bytes: kept as a comment.
+            std::string original;
+            for (size_t i = b; i < e; i++) original += (i > b ? " " : "") + t[i].text;
+            out.push_back(
+                layout(label, "", "", "; " + original + (comment.empty() ? "" : " " + comment)));
             return 0;
         }
         if (w == "endm") {
@@ -901,18 +963,37 @@ private:
         return instruction(label, t, b, e, comment);
     }
 
+    // An org of the z80asm dialect: the next bytes follow the last ones,
+    // assembled for the new address. '$' in the address is the address
+    // before the org, so it is taken before a phase open is closed.
+    void org_phase(std::string address, const std::string& comment) {
+        if (p.is_defined(phased_name) || p.is_defined(address_name)) {
+            throw PortError{std::string("the program defines ") + phased_name + " or " +
+                            address_name + ", the names that stand for an org here"};
+        }
+        p.fired("org");
+        if (address.find('$') != std::string::npos) {
+            out.push_back(std::string(address_name) + "\tdefl\t" + address);
+            address = address_name;
+        }
+        out.push_back(layout("", "if", phased_name, "; org without a fill:"));
+        out.push_back(layout("", "dephase", "", ""));
+        out.push_back(layout("", "endif", "", ""));
+        out.push_back(layout("", "phase", address, comment));
+        out.push_back(std::string(phased_name) + "\tdefl\t1");
+    }
+
     int incbin(const std::string& label, const std::vector<PeerToken>& t, size_t b, size_t e,
                const std::string& comment) {
         if (e != b + 2 || t[b + 1].kind != Tok::string) {
             throw PortError{"incbin with other operands than a file name"};
         }
         fs::path file = fs::path(f.path).parent_path() / t[b + 1].text;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            throw PortError{"cannot read " + file.string()};
+        std::string bytes;
+        std::string why = read_source_file(file.string(), bytes);
+        if (!why.empty()) {
+            throw PortError{"cannot read " + file.string() + " (" + why + ")"};
         }
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
         p.fired("incbin");
         std::string head = "; incbin " + t[b + 1].text + (comment.empty() ? "" : " " + comment);
         std::vector<std::string> items;
@@ -1023,19 +1104,37 @@ private:
             }
         }
         p.fired("repeats");
+        pad();
         out.push_back("\t; rept " + std::to_string(*n) + " (written out)" +
                       (comment.empty() ? "" : " " + comment));
-        for (long i = 0; i < *n; i++) {
-            convert_range(ln + 1, end, depth + 1);
+        // The body holds no label, so every pass writes the same lines:
+        // it is converted once and copied (its refusals reported once).
+        size_t first = out.size();
+        if (*n > 0) convert_range(ln + 1, end, depth + 1);
+        pad();
+        size_t body = out.size() - first;
+        if (static_cast<size_t>(*n) * body > max_written_out) {
+            out.resize(first - 1);
+            origins.resize(first - 1);
+            return refuse_block("repeats that write out more than " +
+                                std::to_string(max_written_out) + " lines");
+        }
+        for (long i = 1; i < *n; i++) {
+            for (size_t k = 0; k < body; k++) {
+                out.push_back(out[first + k]);
+                origins.push_back(origins[first + k]);
+            }
         }
         out.push_back("\t; endr");
         return end - ln;
     }
 
+    static constexpr size_t max_written_out = 100000;
+
     int instruction(const std::string& label, const std::vector<PeerToken>& t, size_t b, size_t e,
                     const std::string& comment) {
         std::string mnem = word_of(t[b]);
-        if (mnem == "sl1") mnem = "sll";
+        if (mnem == "sl1" || mnem == "sli") mnem = "sll";
         if (mnem == "exa") {
             p.fired("ex-af");
             out.push_back(layout(label, "ex", "af,af'", comment));
@@ -1123,7 +1222,11 @@ private:
 
 }  // namespace
 
-std::vector<std::string> Porter::convert_file(int index) {
-    FileConverter c(*this, index);
-    return c.run();
+const ConvertedFile& Porter::convert_file(int index) {
+    auto done = converted.find(index);
+    if (done == converted.end()) {
+        FileConverter c(*this, index);
+        done = converted.emplace(index, c.run()).first;
+    }
+    return done->second;
 }
