@@ -11,10 +11,10 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 "$port" --help | grep -q '^usage: yarx-port \[-o OUT | -d OUTDIR\] \[--report\]' || fail "--help"
 [[ $("$port" --version) == "yarx-port "* ]] || fail "--version"
-"$port" 2>/dev/null; [[ $? == 2 ]] || fail "no source: status 2"
-"$port" -x a.asm 2>/dev/null; [[ $? == 2 ]] || fail "unknown option: status 2"
-"$port" -o a -d b a.asm 2>/dev/null; [[ $? == 2 ]] || fail "-o with -d: status 2"
-"$port" -o a x.asm y.asm 2>/dev/null; [[ $? == 2 ]] || fail "-o with two sources: status 2"
+"$port" 2>/dev/null; [[ $? == 1 ]] || fail "no source: status 1"
+"$port" -x a.asm 2>/dev/null; [[ $? == 1 ]] || fail "unknown option: status 1"
+"$port" -o a -d b a.asm 2>/dev/null; [[ $? == 1 ]] || fail "-o with -d: status 1"
+"$port" -o a x.asm y.asm 2>/dev/null; [[ $? == 1 ]] || fail "-o with two sources: status 1"
 msg=$("$port" "$work/none.asm" 2>&1); [[ $? == 1 && $msg == *"none.asm: cannot read the file (No such file or directory)" ]] || fail "missing source: $msg"
 
 # A program in two directories: src/main.asm includes ../lib/util.asm,

@@ -14,8 +14,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # expect STATUS MESSAGE-PATTERN COMMAND...: the status, and a message on
-# standard error that is one line matching the pattern (for a usage error,
-# status 2, its first line).
+# standard error that is one line matching the pattern.
 expect() {
     local want=$1 pattern=$2
     shift 2
@@ -23,11 +22,9 @@ expect() {
     local status=$?
     local err
     err=$(cat err.txt)
-    # A usage error is followed by the usage line.
-    [[ $want == 2 ]] && err=$(head -n 1 err.txt)
     [[ $status == "$want" ]] || { fail "$*: status $status, expected $want: $err"; return; }
     [[ $err == $pattern ]] || fail "$*: message '$err', expected '$pattern'"
-    [[ $want == 2 || $(wc -l <err.txt) -le 1 ]] || fail "$*: more than one line: $err"
+    [[ $(wc -l <err.txt) -le 1 ]] || fail "$*: more than one line: $err"
 }
 
 long=$(printf 'n%.0s' $(seq 300))
@@ -45,8 +42,8 @@ expect 1 "$long: cannot read the file (File name too long)" "$port" "$long"
 expect 1 "fifo: cannot read the file (not a regular file)" "$port" fifo
 expect 1 "/dev/zero: cannot read the file (not a regular file)" "$port" /dev/zero
 expect 1 ".: cannot read the file (not a regular file)" "$port" .
-expect 2 "yarx-port: option -o needs a file name" "$port" -o "" ok.asm
-expect 2 "yarx-port: option -d needs a file name" "$port" -d "" ok.asm
+expect 1 "yarx-port: option -o needs a file name (see yarx-port --help)" "$port" -o "" ok.asm
+expect 1 "yarx-port: option -d needs a file name (see yarx-port --help)" "$port" -d "" ok.asm
 expect 1 "loop: cannot write the file" "$port" -o loop ok.asm
 expect 1 "$long: cannot write the file" "$port" -o "$long" ok.asm
 

@@ -83,8 +83,8 @@ printf '\tdb "A", '"'"'BC'"'"'\n' >peerbad.asm
     fail "a peer that fails: $(cat err.txt)"
 echo "yarx-port: --verify: cannot run pasmo (No such file or directory)" >want
 expect 1 env PATH=/nonexistent "$port" --pasmo --verify pasmo -o true.z true.asm
-"$port" --verify as true.asm 2>err.txt; [[ $? == 2 ]] || fail "--verify as: status 2"
-grep -q '^yarx-port: option --verify needs pasmo or z80asm$' err.txt || fail "--verify as: $(cat err.txt)"
-"$port" --verify pasmo true.asm macro.asm 2>/dev/null; [[ $? == 2 ]] || fail "two sources: status 2"
+"$port" --verify as true.asm 2>err.txt; [[ $? == 1 ]] || fail "--verify as: status 1"
+grep -q '^yarx-port: option --verify needs pasmo or z80asm (see yarx-port --help)$' err.txt || fail "--verify as: $(cat err.txt)"
+"$port" --verify pasmo true.asm macro.asm 2>/dev/null; [[ $? == 1 ]] || fail "two sources: status 1"
 echo "$failures failures"
 ((failures == 0))

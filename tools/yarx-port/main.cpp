@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/tool_support.hpp"
 #include "port.hpp"
 #include "verify.hpp"
 
@@ -32,30 +33,16 @@ const char* const usage_text =
     "cannot be converted are kept as ;PORT: comments and reported on standard\n"
     "error; the exit status is then 1.\n";
 
-int usage_error(const char* message) {
-    std::fprintf(stderr, "yarx-port: %s\n", message);
-    std::fputs(
-        "usage: yarx-port [-o OUT | -d OUTDIR] [--report] [--pasmo] [--alocal] [-I DIR] "
-        "[--verify PEER] SOURCE...\n",
-        stderr);
-    return 2;
-}
+int usage_error(const std::string& message) { return tool_usage_error("yarx-port", message); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (tool_help_or_version(argc, argv, "yarx-port", usage_text)) return 0;
     PortOptions options;
     std::vector<std::string> sources;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(usage_text, stdout);
-            return 0;
-        }
-        if (a == "--version") {
-            std::puts("yarx-port 1.2");
-            return 0;
-        }
         if (a == "--report") {
             options.report = true;
         } else if (a == "--pasmo") {
@@ -76,16 +63,16 @@ int main(int argc, char** argv) {
             options.include_dirs.push_back(a.substr(2));
         } else if (a == "-o" || a == "-d") {
             if (i + 1 >= argc) {
-                return usage_error(("option " + a + " needs an argument").c_str());
+                return usage_error("option " + a + " needs an argument");
             }
             if (argv[i + 1][0] == '\0') {
-                return usage_error(("option " + a + " needs a file name").c_str());
+                return usage_error("option " + a + " needs a file name");
             }
             (a == "-o" ? options.output : options.output_dir) = argv[++i];
         } else if (a == "--") {
             for (i++; i < argc; i++) sources.push_back(argv[i]);
         } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error(("unknown option " + a).c_str());
+            return usage_error("unknown option " + a);
         } else {
             sources.push_back(a);
         }
