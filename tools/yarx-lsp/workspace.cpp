@@ -203,23 +203,33 @@ private:
 
 }  // namespace
 
-void Workspace::run(Program& program) {
-    std::string directory = fs::path(program.main).parent_path().string();
-    std::string name = fs::path(program.main).filename().string();
+std::unique_ptr<ProgramRecord> Workspace::assemble(const std::string& main,
+                                                   const std::string& replaced,
+                                                   const std::string* text) const {
+    std::string directory = fs::path(main).parent_path().string();
+    std::string name = fs::path(main).filename().string();
     if (!name.empty() && name[0] == '-') name = "./" + name;  // never an option
+    auto content = [&](const std::string& path, const Buffer& buffer) -> const std::string& {
+        return text && path == replaced ? *text : buffer.text.str();
+    };
     // Each buffer under its name relative to the main's directory and its
-    // absolute name; names the last run opened it by are added below.
+    // absolute name; names the run opens it by are added below.
     SourceOverlay overlay;
     for (const auto& [path, buffer] : buffers_) {
-        overlay[path] = buffer.text.str();
+        overlay[path] = content(path, buffer);
         std::string relative = fs::path(path).lexically_relative(directory).string();
-        if (!relative.empty()) overlay[relative] = buffer.text.str();
-        if (path == program.main) overlay[name] = buffer.text.str();
+        if (!relative.empty()) overlay[relative] = content(path, buffer);
+        if (path == main) overlay[name] = content(path, buffer);
+    }
+    if (text && !buffers_.count(replaced)) {
+        overlay[replaced] = *text;
+        std::string relative = fs::path(replaced).lexically_relative(directory).string();
+        if (!relative.empty()) overlay[relative] = *text;
     }
     std::unique_ptr<ProgramRecord> record;
     for (int attempt = 0; attempt < 2; ++attempt) {
         InDirectory here(directory);
-        if (!here.entered()) name = program.main;
+        if (!here.entered()) name = main;
         record = std::make_unique<ProgramRecord>(here.entered() ? directory : "/");
         auto as = std::make_unique<Assembler>();
         AssemblyRun request{{name}, false, record.get(), &overlay};
@@ -230,15 +240,24 @@ void Workspace::run(Program& program) {
         // A buffer opened under a name the overlay lacks: once more with it.
         bool missed = false;
         for (const FileRead& read : record->files) {
-            auto open = buffers_.find(record->paths[read.file]);
-            if (open != buffers_.end() && !overlay.count(read.opened_as)) {
-                overlay[read.opened_as] = open->second.text.str();
+            const std::string& path = record->paths[read.file];
+            auto open = buffers_.find(path);
+            if (overlay.count(read.opened_as)) continue;
+            if (open != buffers_.end()) {
+                overlay[read.opened_as] = content(path, open->second);
+                missed = true;
+            } else if (text && path == replaced) {
+                overlay[read.opened_as] = *text;
                 missed = true;
             }
         }
         if (!missed) break;
     }
-    program.record = std::move(record);
+    return record;
+}
+
+void Workspace::run(Program& program) {
+    program.record = assemble(program.main, {}, nullptr);
     program.stale = false;
 }
 
