@@ -50,7 +50,7 @@ void do_argpseudo(Assembler& as, int32_t subcode) {
 }
 
 void argpseudo_error(Assembler& as) {
-    write_message("ARGPSEUDO error\n");
+    write_message(as, "ARGPSEUDO error\n");
     raise(as, ERR_FORMAT);
     list_statement(as, as.location_counter);
 }

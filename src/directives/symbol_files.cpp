@@ -15,6 +15,7 @@
 
 #include "macro_store/macro_store.hpp"
 #include "output/diagnostics.hpp"
+#include "output/run_record.hpp"
 #include "source/host_names.hpp"
 #include "source/item_table.hpp"
 #include "source/lexer.hpp"
@@ -108,6 +109,17 @@ bool defined_kind(int32_t kind) {
 
 bool is_macro_kind(int32_t kind) { return kind == TK_MACRO_NAME || kind == TK_OLD_MACRO_NAME; }
 
+// The symbol file as the run reads it: its in-memory copy when the overlay
+// has one under that name, else the file.
+File open_symbol_input(const Assembler& as, const std::string& name) {
+    if (as.overlay) {
+        auto found = as.overlay->find(name);
+        if (found != as.overlay->end())
+            return File(fmemopen(const_cast<char*>(found->second.data()), found->second.size(), "rb"));
+    }
+    return File(std::fopen(name.c_str(), "rb"));
+}
+
 bool read_record(std::FILE* file, Record& record) {
     return std::fread(record.data(), 1, record_size, file) == record_size;
 }
@@ -171,7 +183,7 @@ void write_symbol_file(Assembler& as, std::string name) {
     to_host_separators(name);
     File file(names_other_file(as, name) ? nullptr : std::fopen(name.c_str(), "wb"));
     if (!file) {
-        write_message(("Cannot create symbol file `" + name + "'\n").c_str());
+        write_message(as, ("Cannot create symbol file `" + name + "'\n").c_str());
         as.exit_status = 1;
         return;
     }
@@ -193,8 +205,9 @@ void write_symbol_file(Assembler& as, std::string name) {
 
 SymbolFileRead read_symbol_file(Assembler& as, std::string name) {
     to_host_separators(name);
-    File file(std::fopen(name.c_str(), "rb"));
+    File file = open_symbol_input(as, name);
     if (file) note_input(as, name);
+    if (file && as.observer) record_file(as, FileKind::rsym, name);
     Record record{};
     bool header = file && read_record(file.get(), record);
     if (!header || get_le32(record.data() + value_field) != symbol_file_mark) {
@@ -212,6 +225,8 @@ SymbolFileRead read_symbol_file(Assembler& as, std::string name) {
         int slot = complete ? load_record(as, record, base) : -1;
         if (slot >= 0) slots.push_back(slot);
     }
+    // The bodies it brings have no source of their own: the rsym line stands for them.
+    if (as.observer) store_body_line(as, current_file_name(as), current_line(as));
     if (complete) append_store_bytes(as, file.get());  // a truncated file has no store bytes
     check_macro_offsets(as, slots, base);
     remember_loads(as, slots);

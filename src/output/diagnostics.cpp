@@ -59,6 +59,7 @@ int current_line(const Assembler& as) {
 void report_pass1_errors(Assembler& as) {
     for (int code = 0; code < first_pass2_code; ++code) {
         if (as.line_errors[code]) {
+            if (as.observer) record_line_error(as, code, true, false);
             report_error(as, code);
             as.line_errors[code] = 0;
         }
@@ -73,11 +74,15 @@ void report_error(Assembler& as, int code) {
 }
 
 void warn(Assembler& as, int index) {
+    if (as.observer) record_warning(as, index);
     std::fprintf(stderr, "%s:%d: warning: %s\n", current_file_name(as).c_str(), current_line(as),
                  warning_texts[index]);
 }
 
-void write_message(const char* text) { std::fputs(text, stderr); }
+void write_message(Assembler& as, const char* text) {
+    if (as.observer) record_message(as, text);
+    std::fputs(text, stderr);
+}
 
 void tool_message(const char* program, const std::string& name, const std::string& text) {
     std::fprintf(stderr, "%s: %s: %s\n", program, name.c_str(), text.c_str());
@@ -90,6 +95,7 @@ void tool_message(const char* program, const std::string& text) {
 // A fatal error first runs the hook, which claims the outputs as pass 2
 // would have, so the listing gets the line read so far on a fresh file.
 void fatal(Assembler& as, const char* message) {
+    if (as.observer) record_fatal(as, message);
     if (as.fatal_hook) as.fatal_hook(as);
     std::FILE* out = as.listing.listing_file ? as.listing.listing_file : stdout;
     std::fprintf(out, "%s\n", line_text(as));
@@ -99,6 +105,7 @@ void fatal(Assembler& as, const char* message) {
 }
 
 void fatal_name(Assembler& as, const char* message, const std::string& name) {
+    if (as.observer) record_fatal(as, std::string(message) + " `" + name + "'");
     if (as.fatal_hook) as.fatal_hook(as);
     if (as.listing.listing_file && as.listing.listing_is_file) {
         std::fprintf(as.listing.listing_file, "%s\n", line_text(as));
@@ -111,4 +118,9 @@ void fatal_name(Assembler& as, const char* message, const std::string& name) {
 void fatal_plain(const char* message) {
     std::fprintf(stderr, "%s\n", message);
     throw FatalError{};
+}
+
+void fatal_plain(Assembler& as, const char* message) {
+    if (as.observer) record_fatal(as, message);
+    fatal_plain(message);
 }

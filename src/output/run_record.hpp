@@ -1,0 +1,60 @@
+// The run record: builds the observer's events from the assembly state.
+//
+// Every function here is called only when `as.observer` is set; the callers
+// test the pointer, so a run without an observer pays that test alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/assembler.hpp"
+
+// A pass begins: no words, no token, the object image at its start.
+void start_record_pass(Assembler& as);
+
+// The lexer: the first character of a name (`word`), number or string has
+// just been read; then the character after its last one has been read.
+void record_token_start(Assembler& as, bool word);
+void record_token_end(Assembler& as);
+// A one-character token (punctuation, '\n') the lexer hands out; returns it.
+int record_char_token(Assembler& as, int token);
+// The parser met a syntax error at the token handed out last.
+void record_syntax_error(Assembler& as);
+// Code E or F raised by a syntax error: placed where the parser stopped.
+void record_syntax_raise(Assembler& as, int code);
+// A name or keyword the lexer hands out as `token`; returns `token`.
+int record_word(Assembler& as, int token);
+
+// A line error raised on the current line: where it was first raised.
+void record_raise(Assembler& as, int code);
+
+// A pass-2 statement reaches the listing decision (`address` is the
+// listing's address column, or the location counter for a text line).
+void record_statement(Assembler& as, int32_t address, bool listed, bool text_line);
+// End of any statement, both passes: its words and error places are done.
+void end_record_statement(Assembler& as);
+
+// Diagnostics, beside the report of each.
+void record_line_error(Assembler& as, int code, bool printed, bool listed);
+void record_warning(Assembler& as, int index);
+void record_fatal(Assembler& as, std::string_view text);
+void record_message(Assembler& as, std::string_view text);
+
+// Symbols: a definition (both passes) and a use (pass 2).
+void record_definition(Assembler& as, const Item* item, SymbolKind kind, int32_t value);
+void record_use(Assembler& as, const Item* item);
+
+// A file opened for reading, from the current line (none for the source).
+void record_file(Assembler& as, FileKind kind, const std::string& name);
+// include or read: the keyword of the statement just listed.
+FileKind include_kind(const Assembler& as);
+
+// The object image: an org to `address`, and `count` bytes reserved, in pass 2.
+void record_origin(Assembler& as, int32_t address);
+void record_reserve(Assembler& as, int32_t count);
+
+// The place a body line was defined at (the line holding store byte `offset`).
+RecordPlace body_place(const Assembler& as, int offset);
+// A stable copy of `name` for places that outlive the include level.
+std::string_view stable_name(Assembler& as, const std::string& name);
