@@ -60,27 +60,6 @@ bool typed_upper(std::string_view prefix) {
     return upper;
 }
 
-// The macro whose body the cursor's line is in: its line, or 0.
-int enclosing_macro(const Workspace& workspace, const ProgramRecord& record, int file,
-                    const Cursor& cursor) {
-    int macro = 0;
-    for (const Symbol& d : record.definitions)
-        if (d.kind == SymbolKind::macro && d.place.file == file && d.place.line <= cursor.line &&
-            d.place.line > macro)
-            macro = d.place.line;
-    if (!macro) return 0;
-    const Text& text = workspace.text_of(record.paths[file]);
-    for (int line = macro; line < cursor.line; ++line) {  // lines from 0: macro is the next one
-        std::string_view content = text.line(line);
-        for (size_t at = 0; at + 4 <= content.size(); ++at)
-            if (stored_name(content.substr(at, 4)) == "endm" &&
-                (at == 0 || !is_name_char(content[at - 1])) &&
-                (at + 4 == content.size() || !is_name_char(content[at + 4])))
-                return 0;
-    }
-    return macro;
-}
-
 }  // namespace
 
 json completion(const Workspace& workspace, const json& params, Encoding encoding) {
@@ -102,7 +81,7 @@ json completion(const Workspace& workspace, const json& params, Encoding encodin
     for (const Program* program : workspace.programs_of(cursor.path)) {
         const ProgramRecord& record = *program->record;
         int file = record.find(cursor.path);
-        int macro = enclosing_macro(workspace, record, file, cursor);
+        int macro = enclosing_macro(workspace, record, file, cursor.line);
         for (const Symbol& d : record.definitions) {
             if (d.kind == SymbolKind::macro_parameter) {
                 if (macro && d.place.file == file && d.place.line == macro)

@@ -44,26 +44,35 @@ bool covers(const Place& place, int file, const Cursor& cursor) {
            place.column <= cursor.column && cursor.column <= place.end_column;
 }
 
-// The macro lines of a file in a record, in order.
-std::vector<int> macro_lines(const ProgramRecord& record, int file) {
-    std::vector<int> lines;
-    for (const Symbol& d : record.definitions)
-        if (d.kind == SymbolKind::macro && d.place.file == file) lines.push_back(d.place.line);
-    std::sort(lines.begin(), lines.end());
-    return lines;
+bool is_word_at(std::string_view line, size_t at, size_t length, std::string_view stored) {
+    if (at + length > line.size()) return false;
+    bool starts = at == 0 || !is_name_char(line[at - 1]);
+    bool ends = at + length == line.size() || !is_name_char(line[at + length]);
+    return starts && ends && stored_name(line.substr(at, length)) == stored;
 }
 
-// A parameter's scope: from its macro line to the next macro line.
-Target parameter_target(const ProgramRecord& record, int file, const std::string& stored,
-                        int line) {
-    Target target{stored, true, &record, file, 0, 0};
-    for (int macro : macro_lines(record, file)) {
-        if (macro <= line)
-            target.line = macro;
-        else if (!target.end_line)
-            target.end_line = macro;
+// The line (from 1) of the first endm after a macro line, or 0.
+int endm_line(const Text& text, int macro) {
+    for (int line = macro; line < text.line_count(); ++line) {
+        std::string_view content = text.line(line);
+        for (size_t at = 0; at + 4 <= content.size() && content[at] != ';'; ++at)
+            if (is_word_at(content, at, 4, "endm")) return line + 1;
     }
-    return target;
+    return 0;
+}
+
+Target parameter_target(const Workspace& workspace, const ProgramRecord& record, int file,
+                        const std::string& stored, int macro) {
+    return {stored, true, &record, file, macro,
+            endm_line(workspace.text_of(record.paths[file]), macro)};
+}
+
+bool is_parameter_of(const ProgramRecord& record, int file, int macro, const std::string& stored) {
+    for (const Symbol& d : record.definitions)
+        if (d.kind == SymbolKind::macro_parameter && d.stored == stored && d.place.file == file &&
+            d.place.line == macro)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -78,7 +87,8 @@ std::optional<Target> target_at(const Workspace& workspace, const Cursor& cursor
             for (const Symbol& symbol : *list)
                 if (covers(symbol.place, file, cursor)) {
                     if (symbol.kind == SymbolKind::macro_parameter)
-                        return parameter_target(record, file, symbol.stored, cursor.line + 1);
+                        return parameter_target(workspace, record, file, symbol.stored,
+                                                cursor.line + 1);
                     return Target{symbol.stored};
                 }
     }
@@ -88,11 +98,11 @@ std::optional<Target> target_at(const Workspace& workspace, const Cursor& cursor
     for (const Program* program : workspace.programs_of(cursor.path)) {
         const ProgramRecord& record = *program->record;
         int file = record.find(cursor.path);
-        for (const auto* list : {&record.definitions, &record.uses})
-            for (const Symbol& symbol : *list)
-                if (symbol.stored == stored && symbol.kind == SymbolKind::macro_parameter &&
-                    symbol.place.file == file && symbol.place.line == cursor.line + 1)
-                    return parameter_target(record, file, stored, cursor.line + 1);
+        if (is_parameter_of(record, file, cursor.line + 1, stored))
+            return parameter_target(workspace, record, file, stored, cursor.line + 1);
+        int macro = enclosing_macro(workspace, record, file, cursor.line);
+        if (macro && is_parameter_of(record, file, macro, stored))
+            return parameter_target(workspace, record, file, stored, macro);
         for (const Symbol& symbol : record.definitions)
             if (symbol.stored == stored && symbol.kind != SymbolKind::macro_parameter)
                 return Target{stored};
@@ -102,23 +112,56 @@ std::optional<Target> target_at(const Workspace& workspace, const Cursor& cursor
     return std::nullopt;
 }
 
+int enclosing_macro(const Workspace& workspace, const ProgramRecord& record, int file, int line) {
+    int macro = 0;
+    for (const Symbol& d : record.definitions)
+        if (d.kind == SymbolKind::macro && d.place.file == file && d.place.line <= line &&
+            d.place.line > macro)
+            macro = d.place.line;
+    if (!macro) return 0;
+    int end = endm_line(workspace.text_of(record.paths[file]), macro);
+    return !end || line + 1 <= end ? macro : 0;
+}
+
+std::vector<Place> parameter_uses(const Workspace& workspace, const Target& target) {
+    std::vector<Place> places;
+    if (!target.parameter) return places;
+    const Text& text = workspace.text_of(target.record->paths[target.file]);
+    int last = target.end_line ? target.end_line - 1 : text.line_count();
+    for (int line = target.line; line < last; ++line) {  // from 0: the line after `macro`
+        std::string_view content = text.line(line);
+        for (size_t at = 0; at < content.size() && content[at] != ';'; ++at) {
+            if (at > 0 && is_name_char(content[at - 1])) continue;
+            size_t end = at;
+            while (end < content.size() && is_name_char(content[end])) ++end;
+            if (end > at && is_word_at(content, at, end - at, target.stored))
+                places.push_back({target.file, line + 1, static_cast<int>(at),
+                                  static_cast<int>(end)});
+        }
+    }
+    return places;
+}
+
 bool matches(const Target& target, const ProgramRecord& record, const Symbol& symbol) {
     if (symbol.stored != target.stored) return false;
     if (!target.parameter) return symbol.kind != SymbolKind::macro_parameter;
     return &record == target.record && symbol.kind == SymbolKind::macro_parameter &&
-           symbol.place.file == target.file && symbol.place.line >= target.line &&
-           (!target.end_line || symbol.place.line < target.end_line);
+           symbol.place.file == target.file && symbol.place.line == target.line;
 }
 
 Place name_place(const Workspace& workspace, const ProgramRecord& record, const Symbol& symbol) {
     Place place = symbol.place;
-    if (place.column >= 0 || place.file < 0) return place;
+    if (place.file < 0) return place;
     std::string_view line = workspace.text_of(record.paths[place.file]).line(place.line - 1);
-    for (size_t at = 0; at + symbol.written.size() <= line.size(); ++at) {
-        bool starts = at == 0 || !is_name_char(line[at - 1]);
-        size_t end = at + symbol.written.size();
-        bool ends = end == line.size() || !is_name_char(line[end]);
-        if (starts && ends && stored_name(line.substr(at, end - at)) == symbol.stored) {
+    if (place.column >= 0 && place.end_column > place.column &&
+        is_word_at(line, place.column, place.end_column - place.column, symbol.stored))
+        return place;
+    place.column = place.end_column = -1;
+    for (size_t at = 0; at < line.size() && line[at] != ';'; ++at) {
+        if (at > 0 && is_name_char(line[at - 1])) continue;
+        size_t end = at;
+        while (end < line.size() && is_name_char(line[end])) ++end;
+        if (end > at && is_word_at(line, at, end - at, symbol.stored)) {
             place.column = static_cast<int>(at);
             place.end_column = static_cast<int>(end);
             break;

@@ -32,12 +32,20 @@ struct Target {
     bool parameter = false;
     const ProgramRecord* record = nullptr;  // parameters: the program
     int file = -1;                          // parameters: the macro's file
-    int line = 0;                           // parameters: the macro line
-    int end_line = 0;                       // parameters: the next macro line, 0 at the end
+    int line = 0;                           // parameters: the macro line (from 1)
+    int end_line = 0;                       // parameters: the endm line, 0: the file's end
 };
 // The symbol at the cursor in the programs that read the file, or nothing
 // (no name there, a keyword, or a name no program knows).
 std::optional<Target> target_at(const Workspace& workspace, const Cursor& cursor);
+
+// The `macro` line (from 1) of the definition whose body holds line `line`
+// (from 0) of a file, or 0.
+int enclosing_macro(const Workspace& workspace, const ProgramRecord& record, int file, int line);
+
+// Where a macro parameter is written in its macro's body: the record has
+// no use events there (the body is stored with the parameters replaced).
+std::vector<Place> parameter_uses(const Workspace& workspace, const Target& target);
 
 // Whether a definition or use belongs to the target.
 bool matches(const Target& target, const ProgramRecord& record, const Symbol& symbol);
@@ -46,8 +54,9 @@ bool matches(const Target& target, const ProgramRecord& record, const Symbol& sy
 json location_of(const Workspace& workspace, const ProgramRecord& record, const Place& place,
                  Encoding encoding);
 
-// Where a symbol of the record is defined, with a fallback on the word:
-// the place's columns, else the name's columns found in the line.
+// Where a symbol of the record stands: the place's columns when the name is
+// written there, else the name found in the line (inside an expansion the
+// columns are the expanded line's), else the whole line.
 Place name_place(const Workspace& workspace, const ProgramRecord& record, const Symbol& symbol);
 
 }  // namespace lsp

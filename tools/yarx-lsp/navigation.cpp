@@ -1,5 +1,7 @@
 // Go to definition and find references.
+#include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "features.hpp"
 #include "lookup.hpp"
@@ -12,6 +14,18 @@ namespace {
 void add(json& list, json location) {
     if (std::find(list.begin(), list.end(), location) == list.end())
         list.push_back(std::move(location));
+}
+
+// In file, line and column order.
+void sort_locations(json& list) {
+    std::sort(list.begin(), list.end(), [](const json& a, const json& b) {
+        auto key = [](const json& l) {
+            return std::make_tuple(l["uri"].get<std::string>(),
+                                   l["range"]["start"]["line"].get<int>(),
+                                   l["range"]["start"]["character"].get<int>());
+        };
+        return key(a) < key(b);
+    });
 }
 
 // The file an include or read on the cursor's line opens.
@@ -49,6 +63,7 @@ json definition(const Workspace& workspace, const json& params, Encoding encodin
                 add(list, location_of(workspace, record, name_place(workspace, record, d),
                                       encoding));
     }
+    sort_locations(list);
     return list.empty() ? json(nullptr) : list;
 }
 
@@ -70,7 +85,11 @@ json references(const Workspace& workspace, const json& params, Encoding encodin
             if (matches(*target, record, use) && use.place.file >= 0)
                 add(list, location_of(workspace, record, name_place(workspace, record, use),
                                       encoding));
+        if (target->parameter && target->record == &record)
+            for (const Place& place : parameter_uses(workspace, *target))
+                add(list, location_of(workspace, record, place, encoding));
     }
+    sort_locations(list);
     return list;
 }
 

@@ -28,6 +28,7 @@ Place ProgramRecord::place_of(const SourcePlace& place) {
 }
 
 void ProgramRecord::statement(const StatementEvent& event) {
+    if (event.pass != 2) return;
     Statement s;
     s.kind = event.kind;
     s.place = place_of(event.place);
@@ -37,8 +38,9 @@ void ProgramRecord::statement(const StatementEvent& event) {
     statements.push_back(std::move(s));
 }
 
+// Inside a macro expansion a name stands where the body line writes it.
 void ProgramRecord::symbol_defined(const SymbolDefinedEvent& event) {
-    Place place = place_of(event.place);
+    Place place = place_of(event.body.file.empty() ? event.place : event.body);
     auto key = std::make_tuple(std::string(event.stored), place.file, place.line, place.column);
     auto [at, added] = definition_at_.try_emplace(key, definitions.size());
     if (added) definitions.emplace_back();
@@ -48,7 +50,7 @@ void ProgramRecord::symbol_defined(const SymbolDefinedEvent& event) {
 }
 
 void ProgramRecord::symbol_used(const SymbolUsedEvent& event) {
-    Place place = place_of(event.place);
+    Place place = place_of(event.body.file.empty() ? event.place : event.body);
     auto key = std::make_tuple(std::string(event.stored), place.file, place.line, place.column);
     auto [at, added] = use_at_.try_emplace(key, uses.size());
     if (added) uses.emplace_back();

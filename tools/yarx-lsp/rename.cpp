@@ -66,10 +66,14 @@ json rename(const Workspace& workspace, const json& params, Encoding encoding) {
     std::set<std::tuple<std::string, int, int>> done;
     for (const Program* program : programs) {
         const ProgramRecord& record = *program->record;
+        std::vector<Place> places;
         for (const auto* list : {&record.definitions, &record.uses})
-            for (const Symbol& symbol : *list) {
-                if (!matches(*target, record, symbol) || symbol.place.file < 0) continue;
-                Place place = name_place(workspace, record, symbol);
+            for (const Symbol& symbol : *list)
+                if (matches(*target, record, symbol) && symbol.place.file >= 0)
+                    places.push_back(name_place(workspace, record, symbol));
+        if (target->parameter && target->record == &record)
+            for (const Place& place : parameter_uses(workspace, *target)) places.push_back(place);
+        for (const Place& place : places) {
                 if (place.column < 0) continue;
                 const std::string& path = record.paths[place.file];
                 const Text& text = workspace.text_of(path);

@@ -7,8 +7,10 @@
 //   { request, file, at: [line, character], params, expect | error }
 //   { change: file, text } or { change: file, edits: [[l, c, l, c, text]] }
 //   { diagnostics: { file: [{ line, code, severity, message, range }] } }
+//   { format: file, main, text }: the formatted text; yarx assembles `main`
+//     to the same object bytes before and after (YARX names yarx)
 // `expect` matches the result partly: every key it names must match, arrays
-// element by element; a string "@name" stands for the file's URI.
+// element by element; a string or key "@name" stands for the file's URI.
 "use strict";
 const cp = require("child_process");
 const fs = require("fs");
@@ -17,7 +19,7 @@ const path = require("path");
 const rpc = require("vscode-jsonrpc/node");
 const { pathToFileURL } = require("url");
 
-const [server, casesFile] = process.argv.slice(2);
+const [server, casesFile, yarx] = process.argv.slice(2);
 const cases = require(path.resolve(casesFile));
 
 function uriOf(dir, name) { return pathToFileURL(path.join(dir, name)).href; }
@@ -25,7 +27,10 @@ function uriOf(dir, name) { return pathToFileURL(path.join(dir, name)).href; }
 // The mismatches between an expectation and a value, as "where: text" lines.
 function compare(expected, actual, dir, where, out) {
   if (typeof expected === "string" && expected.startsWith("@")) expected = uriOf(dir, expected.slice(1));
-  if (Array.isArray(expected)) {
+  if (expected instanceof RegExp) {
+    if (typeof actual !== "string" || !expected.test(actual))
+      out.push(`${where}: expected ${expected}, got ${JSON.stringify(actual)}`);
+  } else if (Array.isArray(expected)) {
     if (!Array.isArray(actual) || actual.length !== expected.length) {
       out.push(`${where}: expected ${expected.length} items, got ${JSON.stringify(actual)}`);
       return;
@@ -36,10 +41,33 @@ function compare(expected, actual, dir, where, out) {
       out.push(`${where}: expected an object, got ${JSON.stringify(actual)}`);
       return;
     }
-    for (const key of Object.keys(expected)) compare(expected[key], actual[key], dir, `${where}.${key}`, out);
-  } else if (expected instanceof RegExp ? !expected.test(actual) : expected !== actual) {
+    for (const key of Object.keys(expected)) {
+      const name = key.startsWith("@") ? uriOf(dir, key.slice(1)) : key;
+      compare(expected[key], actual[name], dir, `${where}.${key}`, out);
+    }
+  } else if (expected !== actual) {
     out.push(`${where}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`);
   }
+}
+
+// Applies TextEdits (UTF-16 positions are JavaScript string indices).
+function applyEdits(text, edits) {
+  const lines = text.split("\n");
+  const offset = (p) => {
+    let at = 0;
+    for (let l = 0; l < p.line && l < lines.length; l++) at += lines[l].length + 1;
+    return Math.min(p.line < lines.length ? at + Math.min(p.character, lines[p.line].length) : text.length, text.length);
+  };
+  const sorted = edits.map((e) => [offset(e.range.start), offset(e.range.end), e.newText]).sort((a, b) => b[0] - a[0]);
+  for (const [begin, end, newText] of sorted) text = text.slice(0, begin) + newText + text.slice(end);
+  return text;
+}
+
+// The object bytes yarx makes of `main` in dir.
+function objectBytes(dir, main) {
+  cp.spawnSync(yarx, [main], { cwd: dir });
+  const bin = path.join(dir, main.replace(/\.z$/, ".bin"));
+  return fs.existsSync(bin) ? fs.readFileSync(bin).toString("hex") : "none";
 }
 
 function range(l1, c1, l2, c2) { return { start: { line: l1, character: c1 }, end: { line: l2, character: c2 } }; }
@@ -78,6 +106,7 @@ async function runCase(c) {
       if (step.change) {
         const uri = uriOf(dir, step.change);
         versions[step.change] = (versions[step.change] || 1) + 1;
+        if (!step.edits) texts[step.change] = step.text;
         const changes = step.edits
           ? step.edits.map(([l1, c1, l2, c2, text]) => ({ range: range(l1, c1, l2, c2), text }))
           : [{ text: step.text }];
@@ -90,6 +119,21 @@ async function runCase(c) {
         await connection.sendRequest("workspace/symbol", { query: "" });
         for (const [name, list] of Object.entries(step.diagnostics))
           compare(list, diagnostics[uriOf(dir, name)] || [], dir, `${where} diagnostics of ${name}`, problems);
+      } else if (step.format) {
+        const edits = await connection.sendRequest("textDocument/formatting", {
+          textDocument: { uri: uriOf(dir, step.format) }, options: { tabSize: 8, insertSpaces: false } });
+        const text = applyEdits(texts[step.format], edits || []);
+        if (text !== step.text) problems.push(`${where} formatting: got ${JSON.stringify(text)}`);
+        const before = objectBytes(dir, step.main);
+        const copy = fs.mkdtempSync(path.join(os.tmpdir(), "yarx-lsp-formatted-"));
+        for (const [name, original] of Object.entries(texts)) {
+          fs.mkdirSync(path.dirname(path.join(copy, name)), { recursive: true });
+          fs.writeFileSync(path.join(copy, name), name === step.format ? text : original);
+        }
+        const after = objectBytes(copy, step.main);
+        fs.rmSync(copy, { recursive: true, force: true });
+        if (before === "none" || before !== after)
+          problems.push(`${where} formatting: the object bytes changed (${before} then ${after})`);
       } else if (step.request) {
         const params = Object.assign({}, step.params || {});
         if (step.file) params.textDocument = { uri: uriOf(dir, step.file) };

@@ -3,7 +3,7 @@
 # vscode-jsonrpc and vscode-languageserver-protocol, which npm installs
 # into the build tree on the first run. Skipped (77) without node or npm,
 # or when the packages cannot be installed (no registry).
-#   node_cases.sh YARX_LSP BUILD_DIR
+#   node_cases.sh YARX_LSP BUILD_DIR YARX
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../../tests/lib.sh"
@@ -20,4 +20,4 @@ if [[ ! -f $modules/node_modules/vscode-languageserver-protocol/package.json ]];
         exit 77
     }
 fi
-NODE_PATH=$modules/node_modules node "$here/driver.js" "$lsp" "$here/cases.js"
+NODE_PATH=$modules/node_modules node "$here/driver.js" "$lsp" "$here/cases.js" "$3"
