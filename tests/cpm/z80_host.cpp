@@ -21,6 +21,13 @@
 // in A to standard output; any other call into the jumpblock (BB00h-BEFFh) is
 // a failure.
 //
+// Bare (--bare): the image is loaded at 0000h into 64K of RAM and started at
+// 0100h; HALT ends the run (this is how the timing tests run their cases).
+//
+// --trace FILE writes a line per instruction: its address (hex), its
+// T-states and its M1 cycles (the opcode fetches, counted in the memory-read
+// callback), both decimal.
+//
 // Exit status: 0 when the program ended, 1 for a usage or file error, 2 when
 // the program failed (step limit, unknown BDOS function, ROM or firmware
 // call, HALT).
@@ -38,16 +45,18 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: z80_host [--spectrum | --amsdos] [--steps N] [--dump ADDR LENGTH FILE]\n"
-    "                [--ports FILE] IMAGE\n"
+    "usage: z80_host [--spectrum | --amsdos | --bare] [--steps N] [--dump ADDR LENGTH FILE]\n"
+    "                [--ports FILE] [--trace FILE] IMAGE\n"
     "\n"
     "Runs the raw Z80 image IMAGE: under CP/M (default) at 0100h with the BDOS\n"
     "functions 2 and 9, or with --spectrum at 8000h in a 48K memory map; with\n"
-    "--amsdos IMAGE is an AMSDOS binary file, run with the CPC's TXT OUTPUT.\n"
+    "--amsdos IMAGE is an AMSDOS binary file, run with the CPC's TXT OUTPUT;\n"
+    "with --bare IMAGE is loaded at 0000h, run from 0100h up to a HALT.\n"
     "  --steps N        stop with a failure after N instructions (default 10000000)\n"
     "  --dump A L FILE  after the run, write the L bytes from address A to FILE\n"
     "                   (A and L in hex)\n"
-    "  --ports FILE     write each OUT as a line \"port value\" (hex) to FILE\n";
+    "  --ports FILE     write each OUT as a line \"port value\" (hex) to FILE\n"
+    "  --trace FILE     write each instruction as a line \"address T-states M1-cycles\"\n";
 
 constexpr uint16_t bdos_entry = 0x0005;
 constexpr uint16_t cpm_load = 0x0100;
@@ -61,16 +70,23 @@ constexpr uint16_t jumpblock_start = 0xBB00;
 constexpr uint16_t jumpblock_end = 0xBF00;
 constexpr int amsdos_header_size = 128;
 constexpr uint16_t exit_address = 0x0000;
+constexpr uint16_t bare_start = 0x0100;
+constexpr uint16_t bare_stack = 0xF000;
 
 struct Machine {
     std::array<uint8_t, 65536> memory{};
     bool spectrum = false;
     bool amsdos = false;
+    bool bare = false;
     std::FILE* port_log = nullptr;
+    std::FILE* trace = nullptr;
+    unsigned long m1_cycles = 0;  // opcode fetches so far
 };
 
-Z80EX_BYTE read_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, int, void* data) {
-    return static_cast<Machine*>(data)->memory[addr];
+Z80EX_BYTE read_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, int m1_state, void* data) {
+    auto* m = static_cast<Machine*>(data);
+    if (m1_state) ++m->m1_cycles;
+    return m->memory[addr];
 }
 
 void write_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, Z80EX_BYTE value, void* data) {
@@ -167,6 +183,8 @@ int main(int argc, char** argv) {
             m.spectrum = true;
         } else if (arg == "--amsdos") {
             m.amsdos = true;
+        } else if (arg == "--bare") {
+            m.bare = true;
         } else if (arg == "--steps" && i + 1 < argc) {
             steps = std::strtoul(argv[++i], nullptr, 10);
         } else if (arg == "--dump" && i + 3 < argc) {
@@ -183,6 +201,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "z80_host: cannot create %s\n", argv[i]);
                 return 1;
             }
+        } else if (arg == "--trace" && i + 1 < argc) {
+            m.trace = std::fopen(argv[++i], "w");
+            if (!m.trace) {
+                std::fprintf(stderr, "z80_host: cannot create %s\n", argv[i]);
+                return 1;
+            }
         } else if (arg[0] != '-' && !image) {
             image = argv[i];
         } else {
@@ -190,7 +214,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!image || (m.spectrum && m.amsdos)) {
+    if (!image || m.spectrum + m.amsdos + m.bare > 1) {
         std::fputs(usage, stderr);
         return 1;
     }
@@ -205,7 +229,14 @@ int main(int argc, char** argv) {
     std::fclose(in);
 
     int start = m.spectrum ? spectrum_load : cpm_load;
-    if (m.amsdos) {
+    if (m.bare) {
+        if (file.size() > m.memory.size()) {
+            std::fprintf(stderr, "z80_host: %s is larger than 64K\n", image);
+            return 1;
+        }
+        std::copy(file.begin(), file.end(), m.memory.begin());
+        start = bare_start;
+    } else if (m.amsdos) {
         start = load_amsdos(m, file, image);
         if (start < 0) return 1;
     } else if (file.size() > m.memory.size() - start) {
@@ -218,7 +249,10 @@ int main(int argc, char** argv) {
     Z80EX_CONTEXT* cpu = z80ex_create(read_memory, &m, write_memory, &m, read_port, &m, write_port,
                                       &m, read_interrupt_vector, &m);
     // The program's return address: the exit address, on top of the stack.
-    uint16_t sp = m.spectrum ? spectrum_stack : m.amsdos ? cpc_stack : cpm_stack;
+    uint16_t sp = m.spectrum ? spectrum_stack
+                  : m.amsdos ? cpc_stack
+                  : m.bare   ? bare_stack
+                             : cpm_stack;
     sp -= 2;
     m.memory[sp] = exit_address & 0xFF;
     m.memory[sp + 1] = exit_address >> 8;
@@ -229,7 +263,12 @@ int main(int argc, char** argv) {
     unsigned long n = 0;
     for (; n < steps; ++n) {
         uint16_t pc = z80ex_get_reg(cpu, regPC);
-        if (pc == exit_address) {
+        if (m.bare) {
+            if (z80ex_doing_halt(cpu)) {
+                status = 0;
+                break;
+            }
+        } else if (pc == exit_address) {
             status = 0;
             break;
         }
@@ -242,7 +281,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "z80_host: firmware call %04Xh is not emulated\n", pc);
             break;
         }
-        if (!m.spectrum && !m.amsdos && pc == bdos_entry) {
+        if (!m.spectrum && !m.amsdos && !m.bare && pc == bdos_entry) {
             if (!bdos_call(cpu, m)) break;
             for (Z80_REG_T reg : {regAF, regBC, regDE, regHL}) z80ex_set_reg(cpu, reg, 0xA5C3);
             return_from_call(cpu, m);
@@ -256,9 +295,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "z80_host: HALT at %04Xh\n", pc);
             break;
         }
+        unsigned long m1_before = m.m1_cycles;
+        int t_states = 0;
         do {
-            z80ex_step(cpu);
+            t_states += z80ex_step(cpu);
         } while (z80ex_last_op_type(cpu) != 0);  // a prefix: finish its instruction
+        if (m.trace) std::fprintf(m.trace, "%04X %d %lu\n", pc, t_states, m.m1_cycles - m1_before);
     }
     if (n == steps) {
         std::fprintf(stderr, "z80_host: still running at %04Xh after %lu instructions\n",
@@ -274,6 +316,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "z80_host: cannot write %s\n", dump_file);
             return 1;
         }
+    }
+    if (m.trace && std::fclose(m.trace) != 0) {
+        std::fputs("z80_host: cannot write the trace\n", stderr);
+        return 1;
     }
     if (m.port_log && std::fclose(m.port_log) != 0) {
         std::fputs("z80_host: cannot write the port log\n", stderr);

@@ -2,7 +2,9 @@
 # Runs the examples of a Markdown document and checks that they show what
 # the document shows.
 #
-#   run_transcripts.sh YARX DOC.md
+#   run_transcripts.sh YARX DOC.md [TOOL...]
+#
+# yarx and each TOOL (a companion program) are on the sessions' PATH.
 #
 # Two kinds of fenced block take part; every other block is left alone:
 #
@@ -20,6 +22,7 @@
 set -u
 yarx=$1
 doc=$2
+shift 2
 # The sessions run make as a user would, not as part of a make that runs the tests.
 unset MAKEFLAGS MAKELEVEL MFLAGS
 
@@ -27,6 +30,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin" "$work/blocks"
 ln -s "$(readlink -f "$yarx")" "$work/bin/yarx"
+for tool in "$@"; do ln -s "$(readlink -f "$tool")" "$work/bin/"; done
 
 # Split the document: one file per block, and an index line
 # "id<TAB>section<TAB>kind<TAB>line<TAB>name" for each block that takes part.

@@ -4,7 +4,7 @@
 foreach(doc guide errors)
   add_test(NAME docs_${doc}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/docs/run_transcripts.sh $<TARGET_FILE:yarx>
-                   ${CMAKE_SOURCE_DIR}/docs/${doc}.md)
+                   ${CMAKE_SOURCE_DIR}/docs/${doc}.md $<TARGET_FILE:yarx-cycles>)
 endforeach()
 
 add_test(NAME docs_every_message
