@@ -72,31 +72,41 @@ std::string bytes_text(const std::vector<uint8_t>& bytes) {
     return text;
 }
 
-// The statements of a line: those it makes itself, else the expansions of
-// a macro body line.
+std::string statement_line(const Statement& s) {
+    char address[16];
+    std::snprintf(address, sizeof address, "%04Xh", static_cast<unsigned>(s.address) & 0xFFFFu);
+    std::string line = address;
+    if (s.bytes.empty()) return line;
+    line.append(": ").append(bytes_text(s.bytes));
+    std::string time = instruction_time_text(s.bytes);
+    if (!time.empty()) line.append("  \n").append(time);
+    return line;
+}
+
+// The statements of a line: the code it makes itself; else, on a macro body
+// line, the code of each expansion; else its address.
 std::string statement_text(const Workspace& workspace, const Cursor& cursor) {
-    std::vector<std::string> lines;
-    std::set<std::string> seen;
+    std::vector<const Statement*> direct, expanded;
     for (const Program* program : workspace.programs_of(cursor.path)) {
         const ProgramRecord& record = *program->record;
         int file = record.find(cursor.path);
-        for (bool in_body : {false, true}) {
-            for (const Statement& s : record.statements) {
-                const Place& place = in_body ? s.body : s.place;
-                if (place.file != file || place.line != cursor.line + 1) continue;
-                if (in_body != (s.body.file >= 0) && in_body) continue;
-                if (s.kind == StatementKind::false_if || s.kind == StatementKind::listing_control)
-                    continue;
-                char address[16];
-                std::snprintf(address, sizeof address, "%04Xh", static_cast<unsigned>(s.address) & 0xFFFFu);
-                std::string line = std::string(address) + ": " + bytes_text(s.bytes);
-                std::string time = instruction_time_text(s.bytes);
-                if (!time.empty()) line += "  \n" + time;
-                if (seen.insert(line).second) lines.push_back(line);
-                if (lines.size() >= 8) break;
-            }
-            if (!lines.empty()) break;
+        for (const Statement& s : record.statements) {
+            if (s.kind == StatementKind::false_if || s.kind == StatementKind::listing_control)
+                continue;
+            if (s.body.file < 0 && s.place.file == file && s.place.line == cursor.line + 1)
+                direct.push_back(&s);
+            if (s.body.file == file && s.body.line == cursor.line + 1) expanded.push_back(&s);
         }
+    }
+    bool code = false;
+    for (const Statement* s : direct) code = code || !s->bytes.empty();
+    const auto& chosen = code || expanded.empty() ? direct : expanded;
+    std::vector<std::string> lines;
+    std::set<std::string> seen;
+    for (const Statement* s : chosen) {
+        std::string line = statement_line(*s);
+        if (seen.insert(line).second) lines.push_back(line);
+        if (lines.size() >= 8) break;
     }
     std::string text;
     for (const std::string& line : lines) {

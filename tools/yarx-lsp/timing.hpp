@@ -7,8 +7,9 @@
 
 namespace lsp {
 
-// "T-states: ..." for the bytes of exactly one instruction; empty when the
-// bytes are none, data or several instructions, or no cycle table is built in.
+// "T-states: 7 (Z80), 8 (MSX); CPC: 2 NOPs" for the bytes of exactly one
+// instruction (taken/not taken where they differ); empty for no bytes, data
+// or several instructions.
 std::string instruction_time_text(const std::vector<uint8_t>& bytes);
 
 }  // namespace lsp

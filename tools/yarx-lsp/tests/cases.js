@@ -12,6 +12,8 @@ const program = {
 const macros = {
   "mac.z": "mv\tmacro\tpar,?lab\n?lab:\tld b,par\n\tdjnz ?lab\n\tendm\n\tmv 4\n\tmv 5\n",
 };
+// Statements inside a macro body: each expansion's address and bytes.
+const bodies = { "mac.z": macros["mac.z"] };
 
 module.exports = [
   {
@@ -127,9 +129,21 @@ module.exports = [
       { request: "textDocument/hover", file: "prog.z", at: [2, 6],
         expect: { contents: { value: /^`start`: label 0000h \(0\)/ } } },
       { request: "textDocument/hover", file: "prog.z", at: [0, 8],
-        expect: { contents: { value: /^0000h: 3E 05/ } } },
+        expect: { contents: { value: /^0000h: 3E 05\s+T-states: 7 \(Z80\), 8 \(MSX\); CPC: 2 NOPs$/ } } },
       { request: "textDocument/hover", file: "inc.z", at: [2, 2],
-        expect: { contents: { value: /^0004h: 18 FA/ } } },
+        expect: { contents: { value: /^0004h: 18 FA\s+T-states: 12 \(Z80\)/ } } },
+    ],
+  },
+  {
+    name: "hover on a macro body line shows each expansion; a conditional jump's two times",
+    files: bodies,
+    steps: [
+      { request: "textDocument/hover", file: "mac.z", at: [1, 7],
+        expect: { contents: { value: /^0000h: 06 04[^]*\n\n0004h: 06 05/ } } },
+      { request: "textDocument/hover", file: "mac.z", at: [2, 2],
+        expect: { contents: { value: /^0002h: 10 FC\s+T-states: 13\/8 \(Z80\)/ } } },
+      { request: "textDocument/hover", file: "mac.z", at: [0, 1],
+        expect: { contents: { value: /^`mv`: macro \(par, \?lab\)\s+defined at mac\.z:1$/ } } },
     ],
   },
   {
