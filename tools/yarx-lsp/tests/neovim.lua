@@ -1,15 +1,23 @@
--- The neovim smoke test's client: opens prog.z, whose include inc.z has an
--- error, and writes what yarx-lsp answered to $RESULT, one line each:
--- the diagnostic of inc.z, the definition of `value`, the hover on it.
+-- The neovim smoke test's client: with contrib/neovim/yarx.lua, opens
+-- prog.z, whose include inc.z has an error, and writes what yarx-lsp
+-- answered to $RESULT, one line each: the diagnostic of inc.z, the
+-- definition of `value`, the hover on it.
 local server, dir, result = os.getenv("YARX_LSP"), os.getenv("CASE_DIR"), os.getenv("RESULT")
 local out = {}
 local function say(text) table.insert(out, text) end
 
+vim.g.yarx_lsp_command = { server }
+dofile(os.getenv("CONFIG"))
 vim.cmd("edit " .. dir .. "/prog.z")
 local buffer = vim.api.nvim_get_current_buf()
-local id = vim.lsp.start_client({ name = "yarx", cmd = { server }, root_dir = dir })
-vim.lsp.buf_attach_client(buffer, id)
-local client = vim.lsp.get_client_by_id(id)
+-- A client is listed once its server has answered initialize.
+-- (buf_get_clients is keyed by client id.)
+vim.wait(10000, function() return next(vim.lsp.buf_get_clients(buffer)) ~= nil end, 20)
+local _, client = next(vim.lsp.buf_get_clients(buffer))
+if not client then
+  vim.fn.writefile({ "no client started for prog.z" }, result)
+  vim.cmd("qa!")
+end
 
 local include = vim.uri_to_bufnr(vim.uri_from_fname(dir .. "/inc.z"))
 vim.wait(10000, function() return #vim.diagnostic.get(include) > 0 end, 20)

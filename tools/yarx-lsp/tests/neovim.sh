@@ -1,6 +1,7 @@
 #!/bin/bash
-# A smoke test in real neovim (0.7, vim.lsp.start_client): a program with
-# an error in an include; one diagnostic, one definition, one hover.
+# A smoke test in real neovim (0.7, vim.lsp.start_client) with the
+# configuration of contrib/neovim: a program with an error in an include;
+# one diagnostic, one definition, one hover.
 # Skipped (77) without nvim.
 #   neovim.sh YARX_LSP
 set -u
@@ -12,6 +13,7 @@ mkdir "$work/case" "$work/home"
 printf '\tinclude "inc.z"\n\tld hl,value\n' > "$work/case/prog.z"
 printf 'value\tequ 3\n\tld a,\n' > "$work/case/inc.z"
 export YARX_LSP=$1 CASE_DIR=$work/case RESULT=$work/result
+export CONFIG=$here/../../../contrib/neovim/yarx.lua
 # A private home: no user configuration, no shada or swap files left behind.
 HOME=$work/home XDG_CONFIG_HOME=$work/home XDG_DATA_HOME=$work/home XDG_STATE_HOME=$work/home \
     timeout 60 nvim --headless --clean -n -i NONE -c "luafile $here/neovim.lua" > "$work/nvim.log" 2>&1
