@@ -3,7 +3,8 @@
 #   make / make build   release build in build/release
 #   make demo           assemble examples/hello.z in build/demo and show the result
 #   make test           unit tests and fixtures, release and sanitizer builds
-#   make bench          time yarx (and GNU as for the Z80) on generated programs
+#   make bench          time yarx (and GNU as for the Z80) on generated programs,
+#                       and the language server's diagnostics latency
 #   make install        install the release build under $(DESTDIR)$(PREFIX)
 #   make uninstall      remove what make install installed there
 #   make clean          remove build/

@@ -54,7 +54,6 @@ std::string formatted(const Text& text, const std::vector<const Program*>& progr
 }  // namespace
 
 json formatting(const Workspace& workspace, const json& params, Encoding encoding) {
-    (void)encoding;
     std::string path = document_path(params);
     const Text& text = workspace.text_of(path);
     auto programs = workspace.programs_of(path);
@@ -69,9 +68,11 @@ json formatting(const Workspace& workspace, const json& params, Encoding encodin
         if (!assembles(*trial) || !same_code(*program->record, *trial))
             throw RequestError(request_failed, "the layout would change the code: not formatted");
     }
-    int lines = text.line_count();
+    // One edit over the whole text, ending at its last character.
+    int last = text.line_count() - 1;
+    int end = character_of(text.line(last), static_cast<int>(text.line(last).size()), encoding);
     return json::array({{{"range", {{"start", {{"line", 0}, {"character", 0}}},
-                                    {"end", {{"line", lines}, {"character", 0}}}}},
+                                    {"end", {{"line", last}, {"character", end}}}}},
                          {"newText", result}}});
 }
 
