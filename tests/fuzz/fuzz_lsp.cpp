@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lsp::Server server;
     std::string uri = "file://" + directory;
     std::string start =
-        lsp::frame(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"rootUri":")" +
-                   uri + R"(","capabilities":{}}})") +
+        lsp::frame(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"rootUri":")" + uri +
+                   R"(","capabilities":{}}})") +
         lsp::frame(R"({"jsonrpc":"2.0","method":"initialized","params":{}})");
     if (!input.empty() && input[0] == '!') {
         lsp::TextInput text(start + input.substr(1));

@@ -15,8 +15,16 @@ namespace lsp {
 namespace {
 
 // The protocol's CompletionItemKind numbers.
-enum { item_function = 3, item_variable = 6, item_keyword = 14, item_constant = 21,
-       item_enum_member = 20, item_method = 2, item_type_parameter = 25, item_operator = 24 };
+enum {
+    item_function = 3,
+    item_variable = 6,
+    item_keyword = 14,
+    item_constant = 21,
+    item_enum_member = 20,
+    item_method = 2,
+    item_type_parameter = 25,
+    item_operator = 24
+};
 
 struct KeywordClass {
     int kind;
@@ -25,19 +33,40 @@ struct KeywordClass {
 
 KeywordClass classify(int token) {
     switch (token) {
-    case TK_REG_A: case TK_REG8: case TK_REG_C: case TK_RP: case TK_REG_HL: case TK_REG_AF:
-    case TK_REG_SP: case TK_INDEX_REG: case TK_MISCREG: case TK_REG_F:
-        return {item_enum_member, "register"};
-    case TK_COND: case TK_JR_COND:
-        return {item_enum_member, "condition"};
-    case TK_MOD: case TK_NOT: case TK_SHL: case TK_SHR:
-        return {item_operator, "operator"};
-    case TK_DEFB: case TK_DEFS: case TK_DEFW: case TK_DEFL: case TK_EQU: case TK_ORG:
-    case TK_END: case TK_ELSE: case TK_ENDIF: case TK_IF: case TK_ENDM: case TK_MACRO:
-    case TK_LIST: case TK_ARGPSEUDO: case TK_PHASE: case TK_DEPHASE: case TK_MIN_MAX:
-        return {item_keyword, "directive"};
-    default:
-        return {item_keyword, "instruction"};
+    case TK_REG_A:
+    case TK_REG8:
+    case TK_REG_C:
+    case TK_RP:
+    case TK_REG_HL:
+    case TK_REG_AF:
+    case TK_REG_SP:
+    case TK_INDEX_REG:
+    case TK_MISCREG:
+    case TK_REG_F: return {item_enum_member, "register"};
+    case TK_COND:
+    case TK_JR_COND: return {item_enum_member, "condition"};
+    case TK_MOD:
+    case TK_NOT:
+    case TK_SHL:
+    case TK_SHR: return {item_operator, "operator"};
+    case TK_DEFB:
+    case TK_DEFS:
+    case TK_DEFW:
+    case TK_DEFL:
+    case TK_EQU:
+    case TK_ORG:
+    case TK_END:
+    case TK_ELSE:
+    case TK_ENDIF:
+    case TK_IF:
+    case TK_ENDM:
+    case TK_MACRO:
+    case TK_LIST:
+    case TK_ARGPSEUDO:
+    case TK_PHASE:
+    case TK_DEPHASE:
+    case TK_MIN_MAX: return {item_keyword, "directive"};
+    default: return {item_keyword, "instruction"};
     }
 }
 
@@ -75,7 +104,9 @@ json completion(const Workspace& workspace, const json& params, Encoding encodin
     auto offer = [&](const std::string& label, int kind, const std::string& detail) {
         if (stored_name(label).compare(0, wanted.size(), wanted) != 0) return;
         if (!seen.insert(stored_name(label)).second) return;
-        items.push_back({{"label", label}, {"kind", kind}, {"detail", detail},
+        items.push_back({{"label", label},
+                         {"kind", kind},
+                         {"detail", detail},
                          {"filterText", stored_name(label)}});
     };
     for (const Program* program : workspace.programs_of(cursor.path)) {
@@ -88,10 +119,11 @@ json completion(const Workspace& workspace, const json& params, Encoding encodin
                     offer(d.written, item_type_parameter, "macro parameter");
                 continue;
             }
-            std::string detail = d.kind == SymbolKind::label ? "label"
-                                 : d.kind == SymbolKind::equ ? "equ"
-                                 : d.kind == SymbolKind::defl ? "defl"
-                                 : d.kind == SymbolKind::macro ? "macro" : "min/max";
+            std::string detail = d.kind == SymbolKind::label   ? "label"
+                                 : d.kind == SymbolKind::equ   ? "equ"
+                                 : d.kind == SymbolKind::defl  ? "defl"
+                                 : d.kind == SymbolKind::macro ? "macro"
+                                                               : "min/max";
             if (d.kind == SymbolKind::macro) {
                 std::string parameters;
                 for (const Symbol& p : record.definitions)

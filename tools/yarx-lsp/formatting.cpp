@@ -71,8 +71,9 @@ json formatting(const Workspace& workspace, const json& params, Encoding encodin
     // One edit over the whole text, ending at its last character.
     int last = text.line_count() - 1;
     int end = character_of(text.line(last), static_cast<int>(text.line(last).size()), encoding);
-    return json::array({{{"range", {{"start", {{"line", 0}, {"character", 0}}},
-                                    {"end", {{"line", last}, {"character", end}}}}},
+    return json::array({{{"range",
+                          {{"start", {{"line", 0}, {"character", 0}}},
+                           {"end", {{"line", last}, {"character", end}}}}},
                          {"newText", result}}});
 }
 

@@ -32,8 +32,7 @@ std::string value_text(int32_t value) {
     return text;
 }
 
-std::string symbol_text(const Workspace& workspace, const ProgramRecord& record,
-                        const Symbol& d) {
+std::string symbol_text(const Workspace& workspace, const ProgramRecord& record, const Symbol& d) {
     std::string text = "`";
     text += d.written;
     text += "`: ";
@@ -42,8 +41,7 @@ std::string symbol_text(const Workspace& workspace, const ProgramRecord& record,
         std::string parameters;
         for (const Symbol& p : record.definitions)
             if (p.kind == SymbolKind::macro_parameter && p.place.file == d.place.file &&
-                p.place.line == d.place.line)
-            {
+                p.place.line == d.place.line) {
                 if (!parameters.empty()) parameters += ", ";
                 parameters += p.written;
             }

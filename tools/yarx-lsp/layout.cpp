@@ -40,7 +40,8 @@ size_t comment_start(std::string_view line, size_t at) {
         } else if (c == '"') {
             quote = c;
         } else if (c == '\'') {
-            bool after_af = at >= 2 && std::tolower(static_cast<unsigned char>(line[at - 2])) == 'a' &&
+            bool after_af = at >= 2 &&
+                            std::tolower(static_cast<unsigned char>(line[at - 2])) == 'a' &&
                             std::tolower(static_cast<unsigned char>(line[at - 1])) == 'f' &&
                             (at == 2 || !is_name_char(line[at - 3]));
             if (!after_af) quote = c;

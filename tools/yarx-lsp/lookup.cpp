@@ -63,8 +63,8 @@ int endm_line(const Text& text, int macro) {
 
 Target parameter_target(const Workspace& workspace, const ProgramRecord& record, int file,
                         const std::string& stored, int macro) {
-    return {stored, true, &record, file, macro,
-            endm_line(workspace.text_of(record.paths[file]), macro)};
+    return {stored, true,  &record,
+            file,   macro, endm_line(workspace.text_of(record.paths[file]), macro)};
 }
 
 bool is_parameter_of(const ProgramRecord& record, int file, int macro, const std::string& stored) {
@@ -135,8 +135,8 @@ std::vector<Place> parameter_uses(const Workspace& workspace, const Target& targ
             size_t end = at;
             while (end < content.size() && is_name_char(content[end])) ++end;
             if (end > at && is_word_at(content, at, end - at, target.stored))
-                places.push_back({target.file, line + 1, static_cast<int>(at),
-                                  static_cast<int>(end)});
+                places.push_back(
+                    {target.file, line + 1, static_cast<int>(at), static_cast<int>(end)});
         }
     }
     return places;

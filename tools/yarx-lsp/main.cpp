@@ -1,10 +1,11 @@
 // yarx-lsp: the assembler as a language server over standard input and
 // output.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "driver/tool_support.hpp"
 #include "framing.hpp"
@@ -23,8 +24,8 @@ constexpr const char* usage =
 // Writes every queued message; false when standard output is gone.
 bool send(lsp::Server& server, std::FILE* out) {
     for (const lsp::json& message : server.take_output()) {
-        std::string text = lsp::frame(message.dump(-1, ' ', false,
-                                                   lsp::json::error_handler_t::replace));
+        std::string text =
+            lsp::frame(message.dump(-1, ' ', false, lsp::json::error_handler_t::replace));
         if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) return false;
     }
     return std::fflush(out) == 0;

@@ -38,8 +38,9 @@ json opened_file(const Workspace& workspace, const Cursor& cursor) {
             if (read.kind != FileKind::rsym && read.opened_from.file == file &&
                 read.opened_from.line == cursor.line + 1)
                 add(list, {{"uri", workspace.uri_of(record.paths[read.file])},
-                           {"range", {{"start", {{"line", 0}, {"character", 0}}},
-                                      {"end", {{"line", 0}, {"character", 0}}}}}});
+                           {"range",
+                            {{"start", {{"line", 0}, {"character", 0}}},
+                             {"end", {{"line", 0}, {"character", 0}}}}}});
     }
     return list;
 }
@@ -60,8 +61,8 @@ json definition(const Workspace& workspace, const json& params, Encoding encodin
         const ProgramRecord& record = *program->record;
         for (const Symbol& d : record.definitions)
             if (matches(*target, record, d) && d.place.file >= 0)
-                add(list, location_of(workspace, record, name_place(workspace, record, d),
-                                      encoding));
+                add(list,
+                    location_of(workspace, record, name_place(workspace, record, d), encoding));
     }
     sort_locations(list);
     return list.empty() ? json(nullptr) : list;
@@ -79,12 +80,12 @@ json references(const Workspace& workspace, const json& params, Encoding encodin
         if (declarations)
             for (const Symbol& d : record.definitions)
                 if (matches(*target, record, d) && d.place.file >= 0)
-                    add(list, location_of(workspace, record, name_place(workspace, record, d),
-                                          encoding));
+                    add(list,
+                        location_of(workspace, record, name_place(workspace, record, d), encoding));
         for (const Symbol& use : record.uses)
             if (matches(*target, record, use) && use.place.file >= 0)
-                add(list, location_of(workspace, record, name_place(workspace, record, use),
-                                      encoding));
+                add(list,
+                    location_of(workspace, record, name_place(workspace, record, use), encoding));
         if (target->parameter && target->record == &record)
             for (const Place& place : parameter_uses(workspace, *target))
                 add(list, location_of(workspace, record, place, encoding));

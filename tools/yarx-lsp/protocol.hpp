@@ -25,8 +25,7 @@ enum ErrorCode {
 
 // Thrown by a request handler: the request's error response.
 struct RequestError : std::runtime_error {
-    RequestError(int code, const std::string& message)
-        : std::runtime_error(message), code(code) {}
+    RequestError(int code, const std::string& message) : std::runtime_error(message), code(code) {}
     int code;
 };
 

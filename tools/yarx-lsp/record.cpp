@@ -45,8 +45,12 @@ void ProgramRecord::symbol_defined(const SymbolDefinedEvent& event) {
     auto [at, added] = definition_at_.try_emplace(key, definitions.size());
     if (added) definitions.emplace_back();
     Symbol& symbol = definitions[at->second];
-    symbol = {std::string(event.written), std::string(event.stored), event.kind, event.value,
-              place, true};
+    symbol = {std::string(event.written),
+              std::string(event.stored),
+              event.kind,
+              event.value,
+              place,
+              true};
 }
 
 void ProgramRecord::symbol_used(const SymbolUsedEvent& event) {
@@ -54,8 +58,12 @@ void ProgramRecord::symbol_used(const SymbolUsedEvent& event) {
     auto key = std::make_tuple(std::string(event.stored), place.file, place.line, place.column);
     auto [at, added] = use_at_.try_emplace(key, uses.size());
     if (added) uses.emplace_back();
-    uses[at->second] = {std::string(event.written), std::string(event.stored), event.kind,
-                        event.value, place, event.declared};
+    uses[at->second] = {std::string(event.written),
+                        std::string(event.stored),
+                        event.kind,
+                        event.value,
+                        place,
+                        event.declared};
 }
 
 void ProgramRecord::diagnostic(const DiagnosticEvent& event) {

@@ -70,13 +70,13 @@ public:
     // The index of a file name if the run met it, else -1.
     int find(const std::string& path) const;
 
-    std::vector<std::string> paths;      // absolute file names
-    std::vector<Statement> statements;   // pass 2, in order
-    std::vector<Symbol> definitions;     // one per name and place, last pass's value
-    std::vector<Symbol> uses;            // one per name and place
-    std::vector<Diagnostic> diagnostics; // each once
-    std::vector<FileRead> files;         // every opening, in order
-    int status = 0;                      // the run's exit status
+    std::vector<std::string> paths;       // absolute file names
+    std::vector<Statement> statements;    // pass 2, in order
+    std::vector<Symbol> definitions;      // one per name and place, last pass's value
+    std::vector<Symbol> uses;             // one per name and place
+    std::vector<Diagnostic> diagnostics;  // each once
+    std::vector<FileRead> files;          // every opening, in order
+    int status = 0;                       // the run's exit status
 
 private:
     Place place_of(const SourcePlace& place);

@@ -74,23 +74,22 @@ json rename(const Workspace& workspace, const json& params, Encoding encoding) {
         if (target->parameter && target->record == &record)
             for (const Place& place : parameter_uses(workspace, *target)) places.push_back(place);
         for (const Place& place : places) {
-                if (place.column < 0) continue;
-                const std::string& path = record.paths[place.file];
-                const Text& text = workspace.text_of(path);
-                std::string_view line = text.line(place.line - 1);
-                // Only where the name itself is written (not a macro call's line).
-                if (place.end_column > static_cast<int>(line.size()) ||
-                    stored_name(line.substr(place.column, place.end_column - place.column)) !=
-                        target->stored)
-                    continue;
-                if (!done.emplace(path, place.line, place.column).second) continue;
-                std::string uri = workspace.uri_of(path);
-                if (!changes.contains(uri)) changes[uri] = json::array();
-                changes[uri].push_back(
-                    {{"range", range_of(text, place.line - 1, place.column, place.end_column,
-                                        encoding)},
-                     {"newText", name}});
-            }
+            if (place.column < 0) continue;
+            const std::string& path = record.paths[place.file];
+            const Text& text = workspace.text_of(path);
+            std::string_view line = text.line(place.line - 1);
+            // Only where the name itself is written (not a macro call's line).
+            if (place.end_column > static_cast<int>(line.size()) ||
+                stored_name(line.substr(place.column, place.end_column - place.column)) !=
+                    target->stored)
+                continue;
+            if (!done.emplace(path, place.line, place.column).second) continue;
+            std::string uri = workspace.uri_of(path);
+            if (!changes.contains(uri)) changes[uri] = json::array();
+            changes[uri].push_back({{"range", range_of(text, place.line - 1, place.column,
+                                                       place.end_column, encoding)},
+                                    {"newText", name}});
+        }
     }
     return {{"changes", changes}};
 }

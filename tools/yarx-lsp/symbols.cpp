@@ -63,8 +63,7 @@ json workspace_symbols(const Workspace& workspace, const json& params, Encoding 
         const ProgramRecord& record = *program.record;
         for (const Symbol& d : record.definitions) {
             if (!listed(d) || d.stored.find(query) == std::string::npos) continue;
-            if (!seen.emplace(d.stored, record.paths[d.place.file], d.place.line).second)
-                continue;
+            if (!seen.emplace(d.stored, record.paths[d.place.file], d.place.line).second) continue;
             list.push_back({{"name", d.written},
                             {"kind", symbol_kind(d.kind)},
                             {"location", location_of(workspace, record,

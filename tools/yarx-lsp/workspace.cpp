@@ -76,8 +76,7 @@ void Workspace::discover() {
             fs::recursive_directory_iterator walk(
                 root, fs::directory_options::skip_permission_denied, error);
             size_t visited = 0;
-            for (; !error && walk != fs::recursive_directory_iterator() &&
-                   ++visited <= max_visited;
+            for (; !error && walk != fs::recursive_directory_iterator() && ++visited <= max_visited;
                  walk.increment(error)) {
                 std::string name = walk->path().filename().string();
                 if (walk->is_directory(error) && (name[0] == '.' || name == "node_modules")) {
@@ -85,8 +84,7 @@ void Workspace::discover() {
                     continue;
                 }
                 std::string path = walk->path().lexically_normal().string();
-                if (is_source_name(path) && walk->is_regular_file(error))
-                    candidates_.insert(path);
+                if (is_source_name(path) && walk->is_regular_file(error)) candidates_.insert(path);
                 if (candidates_.size() >= max_candidates) break;
             }
         }

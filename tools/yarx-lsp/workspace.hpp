@@ -41,7 +41,7 @@ class Workspace {
 public:
     std::vector<std::string> roots;       // the workspace folders
     std::vector<std::string> configured;  // yarx.main, absolute; empty: every .z no other includes
-    bool quiet = true;  // yarx's own messages on standard error go to /dev/null
+    bool quiet = true;                    // yarx's own messages on standard error go to /dev/null
 
     void open(const std::string& path, const std::string& uri, std::string text, int version);
     Buffer* buffer(const std::string& path);

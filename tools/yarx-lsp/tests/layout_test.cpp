@@ -1,7 +1,7 @@
 // The formatter's layout of single lines.
-#include <gtest/gtest.h>
-
 #include "layout.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -18,11 +18,11 @@ TEST(Layout, PutsEachFieldAtItsTabStop) {
         {"value equ 3", "value\tequ\t3"},
         {"VALUE  EQU  3   ", "VALUE\tEQU\t3"},
         {".loop djnz .loop", ".loop\tdjnz\t.loop"},
-        {"mv 4", "\tmv\t4"},                               // a macro call at the margin
+        {"mv 4", "\tmv\t4"},  // a macro call at the margin
         {"mv\tmacro\tpar,?lab", "mv\tmacro\tpar,?lab"},
         {"\tdb 'a;b', \"c;d\" ;real", "\tdb\t'a;b', \"c;d\"\t;real"},
-        {"\tex af,af' ; swap", "\tex\taf,af'\t; swap"},    // af' opens no string
-        {"\tld a,x  and 0fh", "\tld\ta,x  and 0fh"},       // operands as written
+        {"\tex af,af' ; swap", "\tex\taf,af'\t; swap"},  // af' opens no string
+        {"\tld a,x  and 0fh", "\tld\ta,x  and 0fh"},     // operands as written
         {"lab:", "lab:"},
         {"lab: ;note", "lab:\t\t\t;note"},
         {"\tret\t\t", "\tret"},

@@ -28,10 +28,10 @@ std::vector<std::pair<Status, std::string>> read_all(const std::string& input) {
 TEST(Framing, ReadsBodiesAndFindsItsFeetAfterBadHeaders) {
     auto got = read_all(
         "Content-Length: 2\r\n\r\n{}"
-        "content-length:3\nContent-Type: x\n\n[1]"      // LF alone, any case, more headers
-        "X-Nothing: 1\r\n\r\n"                          // no length
-        "Content-Length: 12x\r\n\r\n"                   // malformed length
-        "Content-Length: 999999999999\r\n\r\nabc"       // too long, cut short by the end
+        "content-length:3\nContent-Type: x\n\n[1]"  // LF alone, any case, more headers
+        "X-Nothing: 1\r\n\r\n"                      // no length
+        "Content-Length: 12x\r\n\r\n"               // malformed length
+        "Content-Length: 999999999999\r\n\r\nabc"   // too long, cut short by the end
     );
     ASSERT_EQ(got.size(), 5u);
     EXPECT_EQ(got[0], std::make_pair(Status::message, std::string("{}")));
@@ -52,14 +52,19 @@ TEST(Framing, DropsABodyBeyondTheLimitAndGoesOn) {
 
 TEST(Text, ConvertsColumnsBetweenBytesAndUtf16) {
     // "é" is two bytes and one unit, "😀" four bytes and two units.
-    std::string line = "a\xc3\xa9" "b\xf0\x9f\x98\x80" "c";
-    struct Case { int column, utf16; } cases[] = {{0, 0}, {1, 1}, {3, 2}, {4, 3}, {8, 5}, {9, 6}};
+    std::string line =
+        "a\xc3\xa9"
+        "b\xf0\x9f\x98\x80"
+        "c";
+    struct Case {
+        int column, utf16;
+    } cases[] = {{0, 0}, {1, 1}, {3, 2}, {4, 3}, {8, 5}, {9, 6}};
     for (auto [column, units] : cases) {
         EXPECT_EQ(lsp::character_of(line, column, lsp::Encoding::utf16), units) << column;
         EXPECT_EQ(lsp::column_of(line, units, lsp::Encoding::utf16), column) << units;
         EXPECT_EQ(lsp::character_of(line, column, lsp::Encoding::utf8), column);
     }
-    EXPECT_EQ(lsp::column_of(line, 99, lsp::Encoding::utf16), 9);  // clamped to the line
+    EXPECT_EQ(lsp::column_of(line, 99, lsp::Encoding::utf16), 9);       // clamped to the line
     EXPECT_EQ(lsp::column_of("\xff\xff", 1, lsp::Encoding::utf16), 1);  // bad bytes count one
 }
 
@@ -103,23 +108,25 @@ int error_code(const lsp::json& message) { return message.at("error").at("code")
 
 TEST(Lifecycle, AnswersEveryBadMessageAndGoesOn) {
     lsp::Server server;
-    auto out = session(server, {
-        R"({"jsonrpc":"2.0","id":1,"method":"textDocument/hover","params":{}})",
-        R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{}})",  // dropped
-        R"({"jsonrpc":"2.0","id":2,"method":"initialize","params":{"capabilities":{}}})",
-        R"({"jsonrpc":"2.0","id":3,"method":"initialize","params":{}})",
-        "{not json",
-        "[1,2]",
-        R"({"jsonrpc":"2.0","id":{"a":1},"method":"shutdown"})",
-        R"({"jsonrpc":"2.0","id":4,"method":7})",
-        R"({"jsonrpc":"2.0","id":5,"method":"no/such"})",
-        R"({"jsonrpc":"2.0","method":"no/such"})",  // a notification: no answer
-        R"({"jsonrpc":"2.0","id":6,"method":"textDocument/hover","params":{"textDocument":{}}})",
-        R"({"jsonrpc":"2.0","id":7,"method":"textDocument/hover","params":[]})",
-        R"({"jsonrpc":"2.0","id":8,"result":null})",  // a response: no answer
-        R"({"jsonrpc":"2.0","id":"s","method":"shutdown"})",
-        R"({"jsonrpc":"2.0","id":9,"method":"textDocument/hover","params":{}})",
-    });
+    auto out = session(
+        server,
+        {
+            R"({"jsonrpc":"2.0","id":1,"method":"textDocument/hover","params":{}})",
+            R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{}})",  // dropped
+            R"({"jsonrpc":"2.0","id":2,"method":"initialize","params":{"capabilities":{}}})",
+            R"({"jsonrpc":"2.0","id":3,"method":"initialize","params":{}})",
+            "{not json",
+            "[1,2]",
+            R"({"jsonrpc":"2.0","id":{"a":1},"method":"shutdown"})",
+            R"({"jsonrpc":"2.0","id":4,"method":7})",
+            R"({"jsonrpc":"2.0","id":5,"method":"no/such"})",
+            R"({"jsonrpc":"2.0","method":"no/such"})",  // a notification: no answer
+            R"({"jsonrpc":"2.0","id":6,"method":"textDocument/hover","params":{"textDocument":{}}})",
+            R"({"jsonrpc":"2.0","id":7,"method":"textDocument/hover","params":[]})",
+            R"({"jsonrpc":"2.0","id":8,"result":null})",  // a response: no answer
+            R"({"jsonrpc":"2.0","id":"s","method":"shutdown"})",
+            R"({"jsonrpc":"2.0","id":9,"method":"textDocument/hover","params":{}})",
+        });
     ASSERT_EQ(out.size(), 12u);
     EXPECT_EQ(error_code(out[0]), lsp::server_not_initialized);
     EXPECT_EQ(out[0]["id"], 1);
