@@ -33,6 +33,11 @@ json response(const json& id, json result);
 json error_response(const json& id, int code, const std::string& message);
 json notification(const std::string& method, json params);
 
+// A client's number as an int: integers clamped to int's range, a number
+// with a fraction cut toward zero (and clamped); RequestError when it is
+// no number.
+int int_of(const json& value);
+
 // A position of the client, in the line's bytes.
 struct Cursor {
     std::string path;  // absolute file name

@@ -221,10 +221,10 @@ void Server::change(const json& params) {
         }
         const json& start = edit["range"].at("start");
         const json& end = edit["range"].at("end");
-        size_t begin = buffer->text.offset(start.at("line").get<int>(),
-                                           start.at("character").get<int>(), encoding_);
-        size_t stop = buffer->text.offset(end.at("line").get<int>(), end.at("character").get<int>(),
-                                          encoding_);
+        size_t begin =
+            buffer->text.offset(int_of(start.at("line")), int_of(start.at("character")), encoding_);
+        size_t stop =
+            buffer->text.offset(int_of(end.at("line")), int_of(end.at("character")), encoding_);
         buffer->text.replace(std::min(begin, stop), std::max(begin, stop), text);
     }
     const json& document = params["textDocument"];

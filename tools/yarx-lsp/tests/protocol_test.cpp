@@ -151,6 +151,30 @@ TEST(Lifecycle, AnswersEveryBadMessageAndGoesOn) {
     EXPECT_EQ(server.exit_status(), 0);
 }
 
+TEST(Lifecycle, TakesAnyNumberAsAPosition) {
+    lsp::Server server;
+    auto out = session(server, {
+        R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})",
+        R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":
+            {"uri":"file:///nonexistent/a.z","version":1,"text":"\tnop\n"}}})",
+        R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":
+            {"uri":"file:///nonexistent/a.z","version":2},"contentChanges":[{"range":
+            {"start":{"line":1e300,"character":-1e300},"end":{"line":0,"character":18446744073709551615}},
+            "text":"x"}]}})",
+        R"({"jsonrpc":"2.0","id":2,"method":"textDocument/hover","params":{"textDocument":
+            {"uri":"file:///nonexistent/a.z"},"position":{"line":1e300,"character":2.5}}})",
+        R"({"jsonrpc":"2.0","id":3,"method":"textDocument/hover","params":{"textDocument":
+            {"uri":"file:///nonexistent/a.z"},"position":{"line":-1e300,"character":0}}})",
+        R"({"jsonrpc":"2.0","id":4,"method":"textDocument/hover","params":{"textDocument":
+            {"uri":"file:///nonexistent/a.z"},"position":{"line":"0","character":0}}})",
+    });
+    std::erase_if(out, [](const lsp::json& m) { return !m.contains("id"); });  // diagnostics
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_TRUE(out[1]["result"].is_null());
+    EXPECT_EQ(error_code(out[2]), lsp::invalid_params);
+    EXPECT_EQ(error_code(out[3]), lsp::invalid_params);
+}
+
 TEST(Lifecycle, ExitWithoutShutdownFails) {
     lsp::Server server;
     session(server, {R"({"jsonrpc":"2.0","method":"exit"})"});
