@@ -18,7 +18,11 @@ function activate(context) {
       // The main programs; later changes of the yarx section reach the
       // server as workspace/didChangeConfiguration.
       initializationOptions: { yarx: { main: settings.get("main") || [] } },
-      synchronize: { configurationSection: "yarx" },
+      // Sources changed outside the editor (a checkout, a generator).
+      synchronize: {
+        configurationSection: "yarx",
+        fileEvents: vscode.workspace.createFileSystemWatcher("**/*.z"),
+      },
     },
   );
   context.subscriptions.push({ dispose: () => client && client.stop() });

@@ -15,10 +15,13 @@ const pkg = require(path.join(dir, "package.json"));
 const seen = {};
 const settings = { main: ["game.z"], "server.path": "/opt/bin/yarx-lsp" };
 const stubs = {
-  vscode: { workspace: { getConfiguration: (section) => {
-    seen.section = section;
-    return { get: (key) => settings[key] };
-  } } },
+  vscode: { workspace: {
+    getConfiguration: (section) => {
+      seen.section = section;
+      return { get: (key) => settings[key] };
+    },
+    createFileSystemWatcher: (glob) => ({ glob }),
+  } },
   "vscode-languageclient/node": { LanguageClient: class {
     constructor(id, name, server, client) { Object.assign(seen, { id, server, client }); }
     start() { seen.started = true; return Promise.resolve(); }
@@ -41,6 +44,7 @@ assert.strictEqual(seen.server.command, "/opt/bin/yarx-lsp");
 assert.strictEqual(seen.client.documentSelector[0].language, pkg.contributes.languages[0].id);
 assert.deepStrictEqual(seen.client.initializationOptions, { yarx: { main: ["game.z"] } });
 assert.strictEqual(seen.client.synchronize.configurationSection, "yarx");
+assert.strictEqual(seen.client.synchronize.fileEvents.glob, "**/*.z");
 assert.ok(seen.started);
 delete settings["server.path"];
 extension.activate(context);

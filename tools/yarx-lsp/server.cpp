@@ -196,6 +196,17 @@ void Server::notify(const std::string& method, const json& params) {
     if (method == "workspace/didChangeConfiguration" && params.is_object() &&
         params.contains("settings"))
         configure(params["settings"]);
+    if (method == "workspace/didChangeWatchedFiles") watched(params);
+}
+
+// Files changed on disk; a file made or deleted may change the mains.
+void Server::watched(const json& params) {
+    for (const json& event : params.at("changes")) {
+        auto path = uri_to_path(event.at("uri").get<std::string>());
+        if (!path) continue;
+        workspace_.changed(*path);
+        if (event.value("type", 2) != 2) workspace_.rediscover();
+    }
 }
 
 void Server::open(const json& params) {

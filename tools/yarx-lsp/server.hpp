@@ -39,6 +39,7 @@ private:
     void configure(const json& settings);
     void open(const json& params);
     void change(const json& params);
+    void watched(const json& params);
     void publish();
 
     Workspace workspace_;

@@ -137,6 +137,7 @@ bool Workspace::settled() const { return !dirty_; }
 
 void Workspace::settle() {
     if (!discovered_) discover();
+    disk_.clear();  // files may have changed behind the editor's back
     // Each round runs the new and stale programs; what they include decides
     // the mains of the next round. Include relations settle in a few rounds.
     for (int round = 0; round < 4; ++round) {

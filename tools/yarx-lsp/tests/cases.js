@@ -86,6 +86,17 @@ module.exports = [
     ],
   },
   {
+    name: "files changed or made on disk are assembled again",
+    files: program,
+    steps: [
+      { diagnostics: { "inc.z": [] } },
+      { write: "inc.z", text: "value\tequ 3\n\tld c,\n" },
+      { diagnostics: { "inc.z": [{ range: line(1), code: "E" }] } },
+      { write: "new.z", text: "\tjp nowhere\n", type: 1 },
+      { diagnostics: { "new.z": [{ code: "U" }] } },
+    ],
+  },
+  {
     name: "definition and references across include files",
     files: program,
     steps: [

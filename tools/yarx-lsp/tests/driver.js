@@ -6,6 +6,8 @@
 // file), settings (initializationOptions), steps: [...] }. A step is one of
 //   { request, file, at: [line, character], params, expect | error }
 //   { change: file, text } or { change: file, edits: [[l, c, l, c, text]] }
+//   { write: file, text, type }: the file changes on disk (type 1 made, 2
+//     changed), told by workspace/didChangeWatchedFiles
 //   { diagnostics: { file: [{ line, code, severity, message, range }] } }
 //   { format: file, main, text }: the formatted text; yarx assembles `main`
 //     to the same object bytes before and after (YARX names yarx)
@@ -112,6 +114,11 @@ async function runCase(c) {
           : [{ text: step.text }];
         connection.sendNotification("textDocument/didChange", {
           textDocument: { uri, version: versions[step.change] }, contentChanges: changes });
+      } else if (step.write) {
+        fs.writeFileSync(path.join(dir, step.write), step.text);
+        texts[step.write] = step.text;
+        connection.sendNotification("workspace/didChangeWatchedFiles", {
+          changes: [{ uri: uriOf(dir, step.write), type: step.type || 2 }] });
       } else if (step.config) {
         connection.sendNotification("workspace/didChangeConfiguration", { settings: step.config });
       } else if (step.diagnostics) {
