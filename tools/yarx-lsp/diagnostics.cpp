@@ -1,5 +1,6 @@
 // Diagnostics: every line error, warning and fatal message of each
 // program, placed in its own file.
+#include <algorithm>
 #include <filesystem>
 
 #include "features.hpp"
@@ -8,9 +9,23 @@ namespace lsp {
 
 namespace {
 
+// An error at the end of a line (the newline token) gets the character
+// before it, so that the editor has something to mark.
+Place marked(const Text& text, Place place) {
+    if (place.column < 0) return place;
+    int size = static_cast<int>(text.line(place.line - 1).size());
+    place.end_column = std::min(place.end_column, size);
+    if (place.end_column > place.column) return place;
+    if (place.column < size)
+        place.end_column = place.column + 1;
+    else if (size > 0)
+        place = {place.file, place.line, size - 1, size};
+    return place;
+}
+
 json diagnostic_json(const Text& text, const Place& place, const Diagnostic& d,
                      const std::string& message, Encoding encoding) {
-    json result = {{"range", range_of(text, place, encoding)},
+    json result = {{"range", range_of(text, marked(text, place), encoding)},
                    {"severity", d.kind == DiagnosticKind::warning ? 2 : 1},
                    {"source", "yarx"},
                    {"message", message}};

@@ -48,7 +48,9 @@ bool valid_id(const json& id) { return id.is_number_integer() || id.is_string();
 // A file name of the setting, read against the first workspace folder.
 std::string setting_path(const std::vector<std::string>& roots, const std::string& name) {
     if (auto path = uri_to_path(name)) return *path;
-    std::string base = roots.empty() ? std::filesystem::current_path().string() : roots[0];
+    std::error_code error;
+    std::string base = roots.empty() ? std::filesystem::current_path(error).string() : roots[0];
+    if (base.empty()) base = "/";
     return absolute_name(base, name);
 }
 

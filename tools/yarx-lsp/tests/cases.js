@@ -20,7 +20,8 @@ module.exports = [
     name: "diagnostics land in the included file",
     files: { "prog.z": program["prog.z"], "inc.z": "value\tequ 3\n\tld c,\n" },
     steps: [{ diagnostics: {
-      "inc.z": [{ range: line(1), code: "E", severity: 1, source: "yarx", message: "Expression error" }],
+      // At the end of the line: the character before the newline.
+      "inc.z": [{ range: range(1, 5, 1, 6), code: "E", severity: 1, source: "yarx", message: "Expression error" }],
       "prog.z": [] } }],
   },
   {
@@ -31,7 +32,9 @@ module.exports = [
       { change: "prog.z", edits: [[0, 6, 0, 6, "1"]] },
       { diagnostics: { "prog.z": [] } },
       { change: "prog.z", text: "\tjp nowhere\n" },
-      { diagnostics: { "prog.z": [{ range: line(0), code: "U", message: "Undeclared error" }] } },
+      { diagnostics: { "prog.z": [{ range: range(0, 4, 0, 11), code: "U", message: "Undeclared error" }] } },
+      { change: "prog.z", text: "\tcmp b\n" },
+      { diagnostics: { "prog.z": [{ range: range(0, 1, 0, 4), severity: 2, message: "warning: Non-standard syntax" }] } },
     ],
   },
   {
