@@ -50,8 +50,7 @@ std::string setting_path(const std::vector<std::string>& roots, const std::strin
     if (auto path = uri_to_path(name)) return *path;
     std::error_code error;
     std::string base = roots.empty() ? std::filesystem::current_path(error).string() : roots[0];
-    if (base.empty()) base = "/";
-    return absolute_name(base, name);
+    return absolute_name(base.empty() ? std::string("/") : base, name);
 }
 
 }  // namespace
