@@ -114,6 +114,8 @@ json completion(const Workspace& workspace, const json& params, Encoding encodin
         int file = record.find(cursor.path);
         int macro = enclosing_macro(workspace, record, file, cursor.line);
         for (const Symbol& d : record.definitions) {
+            // A name a macro expansion invents (?b0000) is written nowhere.
+            if (d.place.file >= 0 && name_place(workspace, record, d).column < 0) continue;
             if (d.kind == SymbolKind::macro_parameter) {
                 if (macro && d.place.file == file && d.place.line == macro)
                     offer(d.written, item_type_parameter, "macro parameter");

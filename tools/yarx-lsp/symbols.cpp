@@ -20,7 +20,12 @@ int symbol_kind(SymbolKind kind) {
     }
 }
 
-bool listed(const Symbol& d) { return d.kind != SymbolKind::macro_parameter && d.place.file >= 0; }
+// Not parameters, and not the names a macro expansion invents (?b0000),
+// which are written nowhere.
+bool listed(const Workspace& workspace, const ProgramRecord& record, const Symbol& d) {
+    return d.kind != SymbolKind::macro_parameter && d.place.file >= 0 &&
+           name_place(workspace, record, d).column >= 0;
+}
 
 std::string lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -38,7 +43,7 @@ json document_symbols(const Workspace& workspace, const json& params, Encoding e
         const ProgramRecord& record = *program->record;
         int file = record.find(path);
         for (const Symbol& d : record.definitions) {
-            if (!listed(d) || d.place.file != file) continue;
+            if (!listed(workspace, record, d) || d.place.file != file) continue;
             if (!seen.emplace(d.stored, d.place.line, d.place.column).second) continue;
             Place name = name_place(workspace, record, d);
             Place line{file, d.place.line, -1, -1};
@@ -62,7 +67,8 @@ json workspace_symbols(const Workspace& workspace, const json& params, Encoding 
         if (!program.record) continue;
         const ProgramRecord& record = *program.record;
         for (const Symbol& d : record.definitions) {
-            if (!listed(d) || d.stored.find(query) == std::string::npos) continue;
+            if (!listed(workspace, record, d) || d.stored.find(query) == std::string::npos)
+                continue;
             if (!seen.emplace(d.stored, record.paths[d.place.file], d.place.line).second) continue;
             list.push_back({{"name", d.written},
                             {"kind", symbol_kind(d.kind)},

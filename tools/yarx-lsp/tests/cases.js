@@ -156,6 +156,9 @@ module.exports = [
         expect: { contents: { value: /^0000h: 06 04[^]*\n\n0004h: 06 05/ } } },
       { request: "textDocument/hover", file: "mac.z", at: [2, 2],
         expect: { contents: { value: /^0002h: 10 FC\s+T-states: 13\/8 \(Z80\)/ } } },
+      { request: "textDocument/documentSymbol", file: "mac.z", expect: [{ name: "mv", kind: 6 }] },
+      // The parameter, not the names the expansions invent for it.
+      { request: "textDocument/completion", file: "mac.z", at: [1, 1], expect: [{ label: "?lab", detail: "macro parameter" }] },
       { request: "textDocument/hover", file: "mac.z", at: [0, 1],
         expect: { contents: { value: /^`mv`: macro \(par, \?lab\)\s+defined at mac\.z:1$/ } } },
     ],
