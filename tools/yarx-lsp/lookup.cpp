@@ -51,7 +51,8 @@ bool is_word_at(std::string_view line, size_t at, size_t length, std::string_vie
     return starts && ends && stored_name(line.substr(at, length)) == stored;
 }
 
-// The line (from 1) of the first endm after a macro line, or 0.
+}  // namespace
+
 int endm_line(const Text& text, int macro) {
     for (int line = macro; line < text.line_count(); ++line) {
         std::string_view content = text.line(line);
@@ -60,6 +61,8 @@ int endm_line(const Text& text, int macro) {
     }
     return 0;
 }
+
+namespace {
 
 Target parameter_target(const Workspace& workspace, const ProgramRecord& record, int file,
                         const std::string& stored, int macro) {

@@ -39,6 +39,9 @@ struct Target {
 // (no name there, a keyword, or a name no program knows).
 std::optional<Target> target_at(const Workspace& workspace, const Cursor& cursor);
 
+// The line (from 1) of the first endm after a macro line (from 1), or 0.
+int endm_line(const Text& text, int macro);
+
 // The `macro` line (from 1) of the definition whose body holds line `line`
 // (from 0) of a file, or 0.
 int enclosing_macro(const Workspace& workspace, const ProgramRecord& record, int file, int line);

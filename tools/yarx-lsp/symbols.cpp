@@ -46,10 +46,14 @@ json document_symbols(const Workspace& workspace, const json& params, Encoding e
             if (!listed(workspace, record, d) || d.place.file != file) continue;
             if (!seen.emplace(d.stored, d.place.line, d.place.column).second) continue;
             Place name = name_place(workspace, record, d);
-            Place line{file, d.place.line, -1, -1};
+            // A macro's range runs to its endm line.
+            int last = d.place.line;
+            if (d.kind == SymbolKind::macro) last = std::max(last, endm_line(text, d.place.line));
+            json range = range_of(text, {file, d.place.line, -1, -1}, encoding);
+            range["end"] = range_of(text, {file, last, -1, -1}, encoding)["end"];
             list.push_back({{"name", d.written},
                             {"kind", symbol_kind(d.kind)},
-                            {"range", range_of(text, line, encoding)},
+                            {"range", range},
                             {"selectionRange", range_of(text, name, encoding)}});
         }
     }

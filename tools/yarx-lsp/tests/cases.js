@@ -156,7 +156,8 @@ module.exports = [
         expect: { contents: { value: /^0000h: 06 04[^]*\n\n0004h: 06 05/ } } },
       { request: "textDocument/hover", file: "mac.z", at: [2, 2],
         expect: { contents: { value: /^0002h: 10 FC\s+T-states: 13\/8 \(Z80\)/ } } },
-      { request: "textDocument/documentSymbol", file: "mac.z", expect: [{ name: "mv", kind: 6 }] },
+      { request: "textDocument/documentSymbol", file: "mac.z",
+        expect: [{ name: "mv", kind: 6, range: range(0, 0, 3, 5), selectionRange: range(0, 0, 0, 2) }] },
       // The parameter, not the names the expansions invent for it.
       { request: "textDocument/completion", file: "mac.z", at: [1, 1], expect: [{ label: "?lab", detail: "macro parameter" }] },
       { request: "textDocument/hover", file: "mac.z", at: [0, 1],
