@@ -21,6 +21,11 @@ bool is_source_name(const std::string& path) {
 
 void Workspace::open(const std::string& path, const std::string& uri, std::string text,
                      int version) {
+    // A program that failed may have missed this file (an include not yet
+    // saved): it runs again.
+    if (programs_of(path).empty())
+        for (auto& [main, program] : programs_)
+            if (program.record && program.record->status != 0) program.stale = true;
     buffers_[path] = {uri, Text(std::move(text)), version};
     if (is_source_name(path)) candidates_.insert(path);
     changed(path);
@@ -217,7 +222,7 @@ std::unique_ptr<ProgramRecord> Workspace::assemble(const std::string& main,
     for (const auto& [path, buffer] : buffers_) {
         overlay[path] = content(path, buffer);
         std::string relative = fs::path(path).lexically_relative(directory).string();
-        if (!relative.empty()) overlay[relative] = content(path, buffer);
+        if (!relative.empty()) overlay[relative] = overlay["./" + relative] = content(path, buffer);
         if (path == main) overlay[name] = content(path, buffer);
     }
     if (text && !buffers_.count(replaced)) {

@@ -100,6 +100,17 @@ module.exports = [
     ],
   },
   {
+    name: "an unsaved new include is found by the name the program gives it",
+    files: { "prog.z": "\tinclude \"./sub/new.z\"\n\tld a,fresh\n" },
+    steps: [
+      { diagnostics: { "prog.z": [{ message: "Cannot open include file `./sub/new.z'" }] } },
+      { open: "sub/new.z", text: "fresh\tequ 7\n" },
+      { diagnostics: { "prog.z": [] } },
+      { request: "textDocument/definition", file: "prog.z", at: [1, 7],
+        expect: [{ uri: "@sub/new.z", range: range(0, 0, 0, 5) }] },
+    ],
+  },
+  {
     name: "definition and references across include files",
     files: program,
     steps: [

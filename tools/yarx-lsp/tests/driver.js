@@ -6,6 +6,7 @@
 // file), settings (initializationOptions), steps: [...] }. A step is one of
 //   { request, file, at: [line, character], params, expect | error }
 //   { change: file, text } or { change: file, edits: [[l, c, l, c, text]] }
+//   { open: file, text }: a buffer opened with a text that is on no disk
 //   { write: file, text, type }: the file changes on disk (type 1 made, 2
 //     changed), told by workspace/didChangeWatchedFiles
 //   { diagnostics: { file: [{ line, code, severity, message, range }] } }
@@ -114,6 +115,10 @@ async function runCase(c) {
           : [{ text: step.text }];
         connection.sendNotification("textDocument/didChange", {
           textDocument: { uri, version: versions[step.change] }, contentChanges: changes });
+      } else if (step.open) {
+        texts[step.open] = step.text;
+        connection.sendNotification("textDocument/didOpen", {
+          textDocument: { uri: uriOf(dir, step.open), languageId: "yarx", version: 1, text: step.text } });
       } else if (step.write) {
         fs.writeFileSync(path.join(dir, step.write), step.text);
         texts[step.write] = step.text;
