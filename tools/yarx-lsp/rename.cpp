@@ -46,6 +46,38 @@ json prepare_rename(const Workspace& workspace, const json& params, Encoding enc
             {"placeholder", word->text}};
 }
 
+namespace {
+
+// No other name of the programs may already be the new one (a new spelling
+// of the same name is fine).
+void refuse_clash(const std::vector<const Program*>& programs, const Target& target,
+                  const std::string& name) {
+    std::string stored = stored_name(name);
+    if (stored == target.stored) return;
+    for (const Program* program : programs)
+        for (const auto* list : {&program->record->definitions, &program->record->uses})
+            for (const Symbol& symbol : *list)
+                if (symbol.stored == stored)
+                    throw RequestError(request_failed,
+                                       "`" + name + "' is already a name in this program");
+}
+
+// Where a program writes the target: its definitions and uses, and for a
+// macro parameter its uses in the body.
+std::vector<Place> written_places(const Workspace& workspace, const ProgramRecord& record,
+                                  const Target& target) {
+    std::vector<Place> places;
+    for (const auto* list : {&record.definitions, &record.uses})
+        for (const Symbol& symbol : *list)
+            if (matches(target, record, symbol) && symbol.place.file >= 0)
+                places.push_back(name_place(workspace, record, symbol));
+    if (target.parameter && target.record == &record)
+        for (const Place& place : parameter_uses(workspace, target)) places.push_back(place);
+    return places;
+}
+
+}  // namespace
+
 json rename(const Workspace& workspace, const json& params, Encoding encoding) {
     Cursor cursor = cursor_in(workspace, params, encoding);
     std::string name = params.at("newName").get<std::string>();
@@ -53,27 +85,13 @@ json rename(const Workspace& workspace, const json& params, Encoding encoding) {
     if (!target) throw RequestError(request_failed, "no label, equate or macro here");
     std::string problem = name_problem(name);
     if (!problem.empty()) throw RequestError(request_failed, problem);
-    std::string stored = stored_name(name);
     auto programs = workspace.programs_of(cursor.path);
-    if (stored != target->stored)
-        for (const Program* program : programs)
-            for (const auto* list : {&program->record->definitions, &program->record->uses})
-                for (const Symbol& symbol : *list)
-                    if (symbol.stored == stored)
-                        throw RequestError(request_failed,
-                                           "`" + name + "' is already a name in this program");
+    refuse_clash(programs, *target, name);
     json changes = json::object();
     std::set<std::tuple<std::string, int, int>> done;
     for (const Program* program : programs) {
         const ProgramRecord& record = *program->record;
-        std::vector<Place> places;
-        for (const auto* list : {&record.definitions, &record.uses})
-            for (const Symbol& symbol : *list)
-                if (matches(*target, record, symbol) && symbol.place.file >= 0)
-                    places.push_back(name_place(workspace, record, symbol));
-        if (target->parameter && target->record == &record)
-            for (const Place& place : parameter_uses(workspace, *target)) places.push_back(place);
-        for (const Place& place : places) {
+        for (const Place& place : written_places(workspace, record, *target)) {
             if (place.column < 0) continue;
             const std::string& path = record.paths[place.file];
             const Text& text = workspace.text_of(path);
@@ -84,11 +102,11 @@ json rename(const Workspace& workspace, const json& params, Encoding encoding) {
                     target->stored)
                 continue;
             if (!done.emplace(path, place.line, place.column).second) continue;
-            std::string uri = workspace.uri_of(path);
-            if (!changes.contains(uri)) changes[uri] = json::array();
-            changes[uri].push_back({{"range", range_of(text, place.line - 1, place.column,
-                                                       place.end_column, encoding)},
-                                    {"newText", name}});
+            json& edits = changes[workspace.uri_of(path)];
+            if (edits.is_null()) edits = json::array();
+            edits.push_back({{"range", range_of(text, place.line - 1, place.column,
+                                                place.end_column, encoding)},
+                             {"newText", name}});
         }
     }
     return {{"changes", changes}};
