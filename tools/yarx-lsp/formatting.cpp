@@ -33,6 +33,8 @@ std::string formatted(const Text& text, const std::vector<const Program*>& progr
                 if (d.kind == SymbolKind::macro && d.stored == stored) return true;
         return false;
     };
+    // DOS line ends stay DOS line ends.
+    const char* newline = text.str().find("\r\n") != std::string::npos ? "\r\n" : "\n";
     std::string out;
     for (int i = 0; i < text.line_count(); ++i) {
         std::string_view line = text.line(i);
@@ -46,7 +48,7 @@ std::string formatted(const Text& text, const std::vector<const Program*>& progr
             while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
             out += line.substr(0, end);
         }
-        if (!last) out += '\n';
+        if (!last) out += newline;
     }
     return out;
 }

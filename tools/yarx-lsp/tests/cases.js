@@ -262,6 +262,8 @@ module.exports = [
       { format: "prog.z", main: "prog.z",
         text: "start:\tld\ta,5\t;first\n\tinclude\t\"inc.z\"\nlab:\tor\t3\n\tld\ta,1  or 2\n; a comment\n\n\tjp\tstart\n" },
       { format: "inc.z", main: "prog.z", text: "value\tequ\t3\n" },
+      { open: "inc.z", text: "value  equ 3\r\n two: nop\r\n" },
+      { format: "inc.z", main: "prog.z", text: "value\tequ\t3\r\ntwo:\tnop\r\n" },
     ],
   },
 ];

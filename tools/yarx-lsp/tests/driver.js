@@ -136,14 +136,18 @@ async function runCase(c) {
           textDocument: { uri: uriOf(dir, step.format) }, options: { tabSize: 8, insertSpaces: false } });
         const text = applyEdits(texts[step.format], edits || []);
         if (text !== step.text) problems.push(`${where} formatting: got ${JSON.stringify(text)}`);
-        const before = objectBytes(dir, step.main);
-        const copy = fs.mkdtempSync(path.join(os.tmpdir(), "yarx-lsp-formatted-"));
-        for (const [name, original] of Object.entries(texts)) {
-          fs.mkdirSync(path.dirname(path.join(copy, name)), { recursive: true });
-          fs.writeFileSync(path.join(copy, name), name === step.format ? text : original);
-        }
-        const after = objectBytes(copy, step.main);
-        fs.rmSync(copy, { recursive: true, force: true });
+        // The buffers as they are, and with the formatted file, each in a copy.
+        const assembleWith = (formatted) => {
+          const copy = fs.mkdtempSync(path.join(os.tmpdir(), "yarx-lsp-formatted-"));
+          for (const [name, original] of Object.entries(texts)) {
+            fs.mkdirSync(path.dirname(path.join(copy, name)), { recursive: true });
+            fs.writeFileSync(path.join(copy, name), name === step.format ? formatted : original);
+          }
+          const bytes = objectBytes(copy, step.main);
+          fs.rmSync(copy, { recursive: true, force: true });
+          return bytes;
+        };
+        const before = assembleWith(texts[step.format]), after = assembleWith(text);
         if (before === "none" || before !== after)
           problems.push(`${where} formatting: the object bytes changed (${before} then ${after})`);
       } else if (step.request) {
