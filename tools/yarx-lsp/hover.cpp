@@ -81,10 +81,29 @@ std::string statement_line(const Statement& s) {
     return line;
 }
 
+// A macro call's expansion: where it starts and all its bytes.
+std::string expansion_text(const std::vector<const Statement*>& called) {
+    std::vector<uint8_t> bytes;
+    const Statement* first = nullptr;
+    for (const Statement* s : called) {
+        if (s->bytes.empty()) continue;
+        if (!first) first = s;
+        bytes.insert(bytes.end(), s->bytes.begin(), s->bytes.end());
+    }
+    if (!first) return {};
+    char address[16];
+    std::snprintf(address, sizeof address, "%04Xh",
+                  static_cast<unsigned>(first->address) & 0xFFFFu);
+    std::string text = "expansion at ";
+    text.append(address).append(", ").append(std::to_string(bytes.size())).append(" bytes: ");
+    return text.append(bytes_text(bytes));
+}
+
 // The statements of a line: the code it makes itself; else, on a macro body
-// line, the code of each expansion; else its address.
+// line, the code of each expansion; on a macro call, its expansion; else its
+// address.
 std::string statement_text(const Workspace& workspace, const Cursor& cursor) {
-    std::vector<const Statement*> direct, expanded;
+    std::vector<const Statement*> direct, expanded, called;
     for (const Program* program : workspace.programs_of(cursor.path)) {
         const ProgramRecord& record = *program->record;
         int file = record.find(cursor.path);
@@ -94,10 +113,16 @@ std::string statement_text(const Workspace& workspace, const Cursor& cursor) {
             if (s.body.file < 0 && s.place.file == file && s.place.line == cursor.line + 1)
                 direct.push_back(&s);
             if (s.body.file == file && s.body.line == cursor.line + 1) expanded.push_back(&s);
+            if (s.body.file >= 0 && s.place.file == file && s.place.line == cursor.line + 1)
+                called.push_back(&s);
         }
     }
     bool code = false;
     for (const Statement* s : direct) code = code || !s->bytes.empty();
+    if (!code && expanded.empty()) {
+        std::string text = expansion_text(called);
+        if (!text.empty()) return text;
+    }
     const auto& chosen = code || expanded.empty() ? direct : expanded;
     std::vector<std::string> lines;
     std::set<std::string> seen;

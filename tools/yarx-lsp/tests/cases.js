@@ -175,6 +175,8 @@ module.exports = [
         expect: [{ name: "mv", kind: 6, range: range(0, 0, 3, 5), selectionRange: range(0, 0, 0, 2) }] },
       // The parameter, not the names the expansions invent for it.
       { request: "textDocument/completion", file: "mac.z", at: [1, 1], expect: [{ label: "?lab", detail: "macro parameter" }] },
+      { request: "textDocument/hover", file: "mac.z", at: [5, 5],
+        expect: { contents: { value: "expansion at 0004h, 4 bytes: 06 05 10 FC" } } },
       { request: "textDocument/hover", file: "mac.z", at: [0, 1],
         expect: { contents: { value: /^`mv`: macro \(par, \?lab\)\s+defined at mac\.z:1$/ } } },
     ],
