@@ -115,7 +115,8 @@ File open_symbol_input(const Assembler& as, const std::string& name) {
     if (as.overlay) {
         auto found = as.overlay->find(name);
         if (found != as.overlay->end())
-            return File(fmemopen(const_cast<char*>(found->second.data()), found->second.size(), "rb"));
+            return File(
+                fmemopen(const_cast<char*>(found->second.data()), found->second.size(), "rb"));
     }
     return File(std::fopen(name.c_str(), "rb"));
 }
@@ -181,6 +182,7 @@ void remember_loads(Assembler& as, const std::vector<int>& slots) {
 
 void write_symbol_file(Assembler& as, std::string name) {
     to_host_separators(name);
+    if (as.observer) record_symbol_file_messages(as);
     File file(names_other_file(as, name) ? nullptr : std::fopen(name.c_str(), "wb"));
     if (!file) {
         write_message(as, ("Cannot create symbol file `" + name + "'\n").c_str());
@@ -229,6 +231,8 @@ SymbolFileRead read_symbol_file(Assembler& as, std::string name) {
     if (as.observer) store_body_line(as, current_file_name(as), current_line(as));
     if (complete) append_store_bytes(as, file.get());  // a truncated file has no store bytes
     check_macro_offsets(as, slots, base);
+    if (as.observer)
+        for (int slot : slots) record_loaded_symbol(as, &as.items.slots[slot]);
     remember_loads(as, slots);
     return complete ? SymbolFileRead::loaded : SymbolFileRead::truncated;
 }
@@ -239,9 +243,11 @@ void reload_symbol_file(Assembler& as) {
     // Labels and equ symbols went through the pass transition like the
     // source's own; macros and defl symbols would otherwise be lost.
     for (const LoadedSymbol& load : loads.by_statement[loads.next++]) {
-        if (!is_macro_kind(load.kind) && load.kind != TK_SET_BY_DEFL) continue;
         Item& item = as.items.slots[load.slot];
-        item.kind = load.kind;
-        item.value = load.value;
+        if (is_macro_kind(load.kind) || load.kind == TK_SET_BY_DEFL) {
+            item.kind = load.kind;
+            item.value = load.value;
+        }
+        if (as.observer) record_loaded_symbol(as, &item);
     }
 }

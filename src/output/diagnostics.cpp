@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "output/run_record.hpp"
+
 namespace {
 
 constexpr const char* error_names[ERROR_CODE_COUNT] = {
@@ -56,10 +58,15 @@ int current_line(const Assembler& as) {
     return as.reader.mid_line ? line + 1 : line;
 }
 
+// Out of line: errors are rare, and the run record places each one.
+void raise(Assembler& as, ErrorCode code) {
+    ++as.line_errors[code];
+    if (as.observer) record_raise(as, code);
+}
+
 void report_pass1_errors(Assembler& as) {
     for (int code = 0; code < first_pass2_code; ++code) {
         if (as.line_errors[code]) {
-            if (as.observer) record_line_error(as, code, true, false);
             report_error(as, code);
             as.line_errors[code] = 0;
         }
@@ -67,6 +74,7 @@ void report_pass1_errors(Assembler& as) {
 }
 
 void report_error(Assembler& as, int code) {
+    if (as.observer && !as.second_pass) record_line_error(as, code, true, false);
     as.exit_status = 1;
     std::fprintf(stderr, "%s:%d: %s error\n", current_file_name(as).c_str(), current_line(as),
                  error_names[code]);

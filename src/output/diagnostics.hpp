@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/assembler.hpp"
-#include "output/run_record.hpp"
 
 inline constexpr char error_letters[] = "BEFIMPUVORZG";
 static_assert(sizeof error_letters - 1 == ERROR_CODE_COUNT);
@@ -19,10 +18,7 @@ const char* error_name(int code);
 const char* warning_text(int index);
 
 // Raises `code` on the current line.
-inline void raise(Assembler& as, ErrorCode code) {
-    ++as.line_errors[code];
-    if (as.observer) record_raise(as, code);
-}
+void raise(Assembler& as, ErrorCode code);
 
 // The name of the file being read and the number of the line being read in it.
 const std::string& current_file_name(const Assembler& as);

@@ -4,6 +4,7 @@
 
 #include "output/diagnostics.hpp"
 #include "output/listing.hpp"
+#include "output/run_record.hpp"
 
 void flush_line_errors(Assembler& as, bool listed) {
     std::FILE* out = as.listing.listing_file;

@@ -71,19 +71,22 @@ bool is_symbol_token(int32_t token) {
 }
 
 // The statement's kind from its first keyword; a line skipped by a false
-// if has none (the lexer hands out no word of it).
+// if has none (the lexer hands out no word of it). A line whose words were
+// not handed out one by one is told by its bytes.
 StatementKind statement_kind(const Assembler& as) {
     const RunRecord& r = as.record;
     bool skipping = as.conditionals.if_stack[as.conditionals.if_top] != 0;
+    if (r.statement_ended && as.emit_count > 0) return StatementKind::instruction;
     if (!r.statement_ended) {
         for (const WordPlace& word : r.words) {
             int32_t token = word.token;
-            if (is_symbol_token(token)) continue;
+            if (token < 256 || is_symbol_token(token)) continue;  // and, or, xor as operators
             if (token == TK_DEFB || token == TK_DEFW) return StatementKind::data;
             if (token == TK_DEFS) return StatementKind::reserved;
             if (token == TK_LIST) return StatementKind::listing_control;
-            if (token >= TK_IMPLIED && token <= TK_RST && token != TK_PHASE &&
-                token != TK_DEPHASE)
+            if (token == TK_ARGPSEUDO && word.item && std::strcmp(word.item->name, "title") == 0)
+                return StatementKind::listing_control;
+            if (token >= TK_IMPLIED && token <= TK_RST && token != TK_PHASE && token != TK_DEPHASE)
                 return StatementKind::instruction;
             return StatementKind::directive;
         }
@@ -126,29 +129,33 @@ std::string_view written_name(const Assembler& as, const WordPlace* word, const 
                             static_cast<size_t>(word->place.end_column - word->place.column));
 }
 
-// For a message with no better place: the token a syntax error stopped
-// at, else the name, number or string being read or read last.
+// A message gets the columns of the token a syntax error stopped at (the
+// first statement's "file bad", "statement error"); others name the line.
 const RecordPlace* message_token(const Assembler& as) {
     const RunRecord& r = as.record;
-    if (r.syntax_error_seen) return &r.syntax_error;
-    return r.token.line > 0 ? &r.token : nullptr;
+    return r.syntax_error_seen ? &r.syntax_error : nullptr;
 }
 
 void send_diagnostic(Assembler& as, DiagnosticEvent& event, const RecordPlace* token,
                      int body_offset) {
     event.pass = as.second_pass ? 2 : 1;
-    make_places(as, token, body_offset, event.place, event.body);
+    if (as.record.at_wsym)
+        event.place = source_place(as.record.wsym);
+    else
+        make_places(as, token, body_offset, event.place, event.body);
     as.observer->diagnostic(event);
 }
 
 }  // namespace
 
+// Every token asks for its file's name: the last one answered is tried first.
 std::string_view stable_name(Assembler& as, const std::string& name) {
-    auto& names = as.record.file_names;
-    for (auto it = names.rbegin(); it != names.rend(); ++it)
-        if (*it == name) return *it;
-    names.push_back(name);
-    return names.back();
+    RunRecord& r = as.record;
+    if (r.last_name == name) return r.last_name;
+    auto found = std::find(r.file_names.begin(), r.file_names.end(), name);
+    if (found == r.file_names.end()) found = r.file_names.insert(found, name);
+    r.last_name = *found;
+    return r.last_name;
 }
 
 RecordPlace body_place(const Assembler& as, int offset) {
@@ -168,15 +175,35 @@ void start_record_pass(Assembler& as) {
     r.words.clear();
     r.statement_ended = true;
     r.token = {};
-    r.token_open = r.in_word = r.syntax_error_seen = false;
-    r.last_token = {};
+    r.token_open = r.in_word = r.name_placed = r.syntax_error_seen = r.at_wsym = false;
     r.code_pending.fill(false);
+    r.code_carried.fill(false);
     r.image_offset = r.image_address = r.reserved = 0;
 }
 
-void record_token_start(Assembler& as, bool word) {
+// The token whose `count` characters other than '$' end before the last
+// character read (the one that ended it): the lexer dropped its '$'s.
+int token_start(const Assembler& as, int count) {
+    int at = as.line_length - 1;
+    while (count > 0 && at > 0) {
+        --at;
+        if (as.line_buffer[static_cast<size_t>(at)] != '$') --count;
+    }
+    return at;
+}
+
+// The token from column `start` to the character that ended it, the last
+// one read.
+void place_token(Assembler& as, int start) {
     RunRecord& r = as.record;
-    r.in_word = word;
+    r.token = current_place(as);
+    r.token.column = start;
+    r.token.end_column = as.line_length - 1;
+    r.token_body_offset = in_expansion(as) ? replay_offset(as) : -1;
+}
+
+void record_token_start(Assembler& as) {
+    RunRecord& r = as.record;
     r.token = current_place(as);
     r.token.column = as.line_length - 1;  // the first character is in the line buffer
     r.token_open = true;
@@ -188,45 +215,21 @@ void record_token_end(Assembler& as) {
     RunRecord& r = as.record;
     if (!r.token_open) return;
     r.token_open = false;
-    r.token.end_column = as.line_length - 1;
-    r.token_body_offset = in_expansion(as) ? replay_offset(as) : -1;
-    r.last_token = r.token;
+    place_token(as, r.token.column);
     for (int code = 0; code < record_error_codes; ++code) {
         if (!r.code_pending[code]) continue;
         r.code_pending[code] = false;
-        r.code_places[code].end_column = r.token.end_column;
+        r.code_places[code] = r.token;
         r.code_body_offsets[code] = r.token_body_offset;
     }
 }
 
-int record_char_token(Assembler& as, int token) {
-    if (token >= 256) return token;  // a string: placed as it was read
-    RunRecord& r = as.record;
-    r.last_token = current_place(as);
-    if (token == '\n' && !as.reader.mid_line) r.last_token.line = current_line(as);
-    r.last_token.column = as.line_length - 1;
-    r.last_token.end_column = as.line_length;
-    return token;
-}
+void record_number(Assembler& as, int count) { place_token(as, token_start(as, count)); }
 
-void record_syntax_error(Assembler& as) {
+int record_name(Assembler& as, int count, int token) {
     RunRecord& r = as.record;
-    if (r.syntax_error_seen) return;
-    r.syntax_error = r.last_token;
-    r.syntax_error_seen = true;
-}
-
-void record_syntax_raise(Assembler& as, int code) {
-    RunRecord& r = as.record;
-    if (!r.syntax_error_seen) return;
-    r.code_places[code] = r.syntax_error;
-    r.code_pending[code] = false;
-    r.code_body_offsets[code] = -1;
-}
-
-int record_word(Assembler& as, int token) {
-    RunRecord& r = as.record;
-    r.in_word = false;
+    if (!r.name_placed) place_token(as, token_start(as, count));  // else a warning placed it
+    r.name_placed = r.in_word = false;
     if (token == '\n' || token == 0) return token;  // a skipped line: no word of it
     if (r.statement_ended) {
         r.words.clear();
@@ -237,16 +240,54 @@ int record_word(Assembler& as, int token) {
     return token;
 }
 
+void record_word_warning(Assembler& as, int count) {
+    place_token(as, token_start(as, count));
+    as.record.in_word = as.record.name_placed = true;
+}
+
+// A keyword has no '$' in it as a rule: it ends where the line buffer ends.
+void record_keyword_warning(Assembler& as, const Item* keyword) {
+    if (as.reader.capture_off) return;  // a body being stored: no line to place it in
+    int start = as.line_length - 1 - static_cast<int>(std::strlen(keyword->name));
+    if (start < 0) return;
+    place_token(as, start);
+    as.record.in_word = as.record.name_placed = true;
+}
+
+void record_syntax_error(Assembler& as) {
+    RunRecord& r = as.record;
+    if (r.syntax_error_seen) return;
+    r.syntax_error_seen = true;
+    // A name, number or string gives back the character after it; any other
+    // token is the last character read.
+    if (as.reader.pushback_char != -1) {
+        r.syntax_error = r.token;
+        return;
+    }
+    r.syntax_error = current_place(as);
+    r.syntax_error.column = as.line_length - 1;
+    r.syntax_error.end_column = as.line_length;
+}
+
+void record_syntax_raise(Assembler& as, int code) {
+    RunRecord& r = as.record;
+    if (!r.syntax_error_seen) return;
+    r.code_places[code] = r.syntax_error;
+    r.code_pending[code] = false;
+    r.code_body_offsets[code] = -1;
+}
+
 void record_raise(Assembler& as, int code) {
     RunRecord& r = as.record;
     if (as.line_errors[code] > 1) return;  // the first raise places it
     r.code_places[code] = r.token;
-    r.code_body_offsets[code] = r.token_open ? -1 : r.token_body_offset;
-    r.code_pending[code] = r.token_open;
-    if (r.token_open && in_expansion(as)) r.code_body_offsets[code] = replay_offset(as);
+    r.code_body_offsets[code] = r.token_body_offset;
+    r.code_pending[code] = r.token_open;  // inside a string: placed when it ends
 }
 
-void record_statement(Assembler& as, int32_t address, bool listed, bool text_line) {
+namespace {
+
+void send_statement(Assembler& as, int32_t address, bool listed, bool text_line) {
     RunRecord& r = as.record;
     StatementEvent event;
     event.kind = statement_kind(as);
@@ -267,12 +308,27 @@ void record_statement(Assembler& as, int32_t address, bool listed, bool text_lin
                                            static_cast<uint32_t>(as.emit_count));
 }
 
-void end_record_statement(Assembler& as) {
+}  // namespace
+
+void end_record_statement(Assembler& as, int32_t address, bool listed, bool text_line) {
+    if (as.second_pass) send_statement(as, address, listed, text_line);
     RunRecord& r = as.record;
     r.statement_ended = true;
     r.syntax_error_seen = false;
     r.code_pending.fill(false);
+    r.code_carried.fill(false);
     r.reserved = 0;
+}
+
+void record_listing_control(Assembler& as) {
+    if (as.second_pass) {
+        as.line_buffer[static_cast<size_t>(std::min(as.line_length, line_buffer_size))] = 0;
+        send_statement(as, as.location_counter, false, true);
+    }
+    RunRecord& r = as.record;
+    r.statement_ended = true;
+    for (int code = 0; code < record_error_codes; ++code)
+        if (as.line_errors[code]) r.code_carried[code] = true;
 }
 
 void record_line_error(Assembler& as, int code, bool printed, bool listed) {
@@ -286,6 +342,13 @@ void record_line_error(Assembler& as, int code, bool printed, bool listed) {
     event.listed = listed;
     const RunRecord& r = as.record;
     const RecordPlace& raised = r.code_places[code];
+    if (r.code_carried[code] && r.code_body_offsets[code] < 0) {
+        // yarx names the line after the listing control that raised it.
+        event.pass = as.second_pass ? 2 : 1;
+        event.place = source_place(raised);
+        as.observer->diagnostic(event);
+        return;
+    }
     send_diagnostic(as, event, raised.line > 0 ? &raised : nullptr, r.code_body_offsets[code]);
 }
 
@@ -298,8 +361,10 @@ void record_warning(Assembler& as, int index) {
     std::string text = std::string("warning: ") + warning_text(index);
     event.text = text;
     event.printed = true;
-    const RunRecord& r = as.record;
-    send_diagnostic(as, event, r.in_word ? &r.token : nullptr, -1);
+    RunRecord& r = as.record;
+    bool in_word = r.in_word;
+    r.in_word = false;
+    send_diagnostic(as, event, in_word ? &r.token : nullptr, in_word ? r.token_body_offset : -1);
 }
 
 void record_fatal(Assembler& as, std::string_view text) {
@@ -332,6 +397,10 @@ void record_definition(Assembler& as, const Item* item, SymbolKind kind, int32_t
     as.observer->symbol_defined(event);
 }
 
+void record_loaded_symbol(Assembler& as, const Item* item) {
+    record_definition(as, item, kind_of(item->kind), item->value);
+}
+
 void record_use(Assembler& as, const Item* item) {
     if (!as.second_pass) return;
     SymbolUsedEvent event;
@@ -345,6 +414,16 @@ void record_use(Assembler& as, const Item* item) {
                 event.body);
     as.observer->symbol_used(event);
 }
+
+void record_wsym(Assembler& as) {
+    RunRecord& r = as.record;
+    const WordPlace* word = nullptr;
+    for (const WordPlace& w : r.words)
+        if (w.token == TK_ARGPSEUDO) word = &w;
+    r.wsym = word && word->body_offset < 0 ? word->place : current_place(as);
+}
+
+void record_symbol_file_messages(Assembler& as) { as.record.at_wsym = as.record.wsym.line > 0; }
 
 void record_file(Assembler& as, FileKind kind, const std::string& name) {
     FileEvent event;
@@ -386,6 +465,6 @@ void record_reserve(Assembler& as, int32_t count) {
     if (!as.settings.hex_output && count > 0)
         r.image_offset = static_cast<int32_t>(static_cast<uint32_t>(r.image_offset) +
                                               static_cast<uint32_t>(count));
-    r.image_address = static_cast<int32_t>(static_cast<uint32_t>(r.image_address) +
-                                           static_cast<uint32_t>(count));
+    r.image_address =
+        static_cast<int32_t>(static_cast<uint32_t>(r.image_address) + static_cast<uint32_t>(count));
 }

@@ -13,27 +13,33 @@
 // A pass begins: no words, no token, the object image at its start.
 void start_record_pass(Assembler& as);
 
-// The lexer: the first character of a name (`word`), number or string has
-// just been read; then the character after its last one has been read.
-void record_token_start(Assembler& as, bool word);
+// The lexer. A name of `count` characters (its '$'s not counted) that the
+// last character read ended, handed out as `token`; a number the same.
+int record_name(Assembler& as, int count, int token);
+void record_number(Assembler& as, int count);
+// A string: its first character has just been read; then the one after it.
+void record_token_start(Assembler& as);
 void record_token_end(Assembler& as);
-// A one-character token (punctuation, '\n') the lexer hands out; returns it.
-int record_char_token(Assembler& as, int token);
+// A warning about the name being read (`count` as above), or about
+// `keyword`, follows: it gets the word's place.
+void record_word_warning(Assembler& as, int count);
+void record_keyword_warning(Assembler& as, const Item* keyword);
 // The parser met a syntax error at the token handed out last.
 void record_syntax_error(Assembler& as);
 // Code E or F raised by a syntax error: placed where the parser stopped.
 void record_syntax_raise(Assembler& as, int code);
-// A name or keyword the lexer hands out as `token`; returns `token`.
-int record_word(Assembler& as, int token);
 
 // A line error raised on the current line: where it was first raised.
 void record_raise(Assembler& as, int code);
 
-// A pass-2 statement reaches the listing decision (`address` is the
-// listing's address column, or the location counter for a text line).
-void record_statement(Assembler& as, int32_t address, bool listed, bool text_line);
-// End of any statement, both passes: its words and error places are done.
-void end_record_statement(Assembler& as);
+// End of a statement, both passes, after its line errors: in pass 2 the
+// statement event (`address` is the listing's address column, `listed` the
+// listing decision). Its words and error places are then done with.
+void end_record_statement(Assembler& as, int32_t address, bool listed, bool text_line);
+
+// A listing-control statement (never listed; its error codes wait for the
+// next line): in pass 2 its statement event.
+void record_listing_control(Assembler& as);
 
 // Diagnostics, beside the report of each.
 void record_line_error(Assembler& as, int code, bool printed, bool listed);
@@ -44,6 +50,13 @@ void record_message(Assembler& as, std::string_view text);
 // Symbols: a definition (both passes) and a use (pass 2).
 void record_definition(Assembler& as, const Item* item, SymbolKind kind, int32_t value);
 void record_use(Assembler& as, const Item* item);
+// A symbol an rsym line entered (both passes).
+void record_loaded_symbol(Assembler& as, const Item* item);
+
+// The wsym line that names the symbol file; the messages about writing it,
+// at the end of the run, are placed there.
+void record_wsym(Assembler& as);
+void record_symbol_file_messages(Assembler& as);
 
 // A file opened for reading, from the current line (none for the source).
 void record_file(Assembler& as, FileKind kind, const std::string& name);

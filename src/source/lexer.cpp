@@ -81,34 +81,32 @@ void take_word_run(Assembler& as, int& length, const std::array<bool, 256>& run)
 
 int read_name(Assembler& as, int c) {
     as.reader.word_blanks = as.reader.blank_count;  // before the blank that may end the word
-    if (as.observer) record_token_start(as, true);
     int length = 0;
     do {
         store_char(as, length, lower_case(c), "Symbol too long", max_word_length);
         take_word_run(as, length, name_run);
         c = next_word_char(as);
     } while (char_class(c) == CC_DIGIT || char_class(c) == CC_LETTER);
-    if (as.observer) record_token_end(as);
     if (length > max_name_length) {
+        if (as.observer) record_word_warning(as, length);
         warn(as, WARN_SYMBOL_LENGTH);
         length = max_name_length;
     }
     as.string_buffer[length] = 0;
     pushback(as, c);
-    int token = lookup_name(as, TK_UNDECLARED, static_cast<size_t>(length));
-    if (as.observer) record_word(as, token);
-    return token;
+    // Without an observer the lookup stays a tail call.
+    if (!as.observer) return lookup_name(as, TK_UNDECLARED, static_cast<size_t>(length));
+    return record_name(as, length, lookup_name(as, TK_UNDECLARED, static_cast<size_t>(length)));
 }
 
 int read_number(Assembler& as, int c) {
-    if (as.observer) record_token_start(as, false);
     int length = 0;
     bool hex_prefix = c == '&';
     if (hex_prefix) {
         c = next_word_char(as);
         if (c == 0 || c == '\n') {  // the line or the body ends right after '&'
             pushback(as, c);
-            if (as.observer) record_token_end(as);
+            if (as.observer) record_number(as, 1);
             raise(as, ERR_DIGIT);
             as.token_value.value = 0;
             return TK_NUMBER;
@@ -120,7 +118,7 @@ int read_number(Assembler& as, int c) {
         c = next_word_char(as);
     } while (number_char(c));
     pushback(as, c);
-    if (as.observer) record_token_end(as);
+    if (as.observer) record_number(as, length + hex_prefix);
     if (hex_prefix) as.string_buffer[length++] = 'h';
     as.string_buffer[length] = 0;
     int code = -1;
@@ -131,7 +129,7 @@ int read_number(Assembler& as, int c) {
 
 // A string closed by `quote`; a doubled quote stands for one.
 int read_string(Assembler& as, int quote) {
-    if (as.observer) record_token_start(as, false);
+    if (as.observer) record_token_start(as);
     int length = 0;
     for (;;) {
         int c = nextchar(as);
@@ -278,10 +276,7 @@ int next_token(Assembler& as) {
         case CC_DIGIT:
             if (skipping(as)) return skip_to_eol(as, c);
             return read_number(as, c);
-        default: {
-            int token = other_char(as, c);
-            return as.observer ? record_char_token(as, token) : token;
-        }
+        default: return other_char(as, c);
         }
     }
 }

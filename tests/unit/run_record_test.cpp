@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +76,27 @@ struct StderrCapture {
     }
 };
 
+// The listing's page headers carry the time of the run ("Jan  5 14:30").
+std::string without_dates(std::string text) {
+    static const char shape[] = "Aaa #9 99:99";  // A upper, a lower, 9 digit, # digit or blank
+    constexpr size_t width = sizeof shape - 1;
+    auto fits = [](char want, unsigned char c) {
+        switch (want) {
+        case 'A': return std::isupper(c) != 0;
+        case 'a': return std::islower(c) != 0;
+        case '9': return std::isdigit(c) != 0;
+        case '#': return c == ' ' || std::isdigit(c) != 0;
+        default: return c == static_cast<unsigned char>(want);
+        }
+    };
+    for (size_t at = 0; at + width <= text.size(); ++at) {
+        size_t i = 0;
+        while (i < width && fits(shape[i], static_cast<unsigned char>(text[at + i]))) ++i;
+        if (i == width) text.replace(at, width, width, '#');
+    }
+    return text;
+}
+
 std::vector<std::string> case_arguments(const fs::path& dir) {
     fs::path args = dir / "args";
     return fs::exists(args) ? words(read_text(args)) : std::vector<std::string>{"prog.z"};
@@ -124,11 +145,35 @@ TEST_P(RunRecordCase, ObserverLeavesOutputsAlone) {
         std::string text = "exit " + std::to_string(status) + "\n" + capture.finish();
         for (const char* name : {"prog.lst", "prog.bin", "prog.hex", "prog.sym"})
             if (fs::exists(name)) text += std::string("--- ") + name + "\n" + read_text(name);
-        // The listing's page headers carry the time of the run.
-        static const std::regex date("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}");
-        return std::regex_replace(text, date, "DATE");
+        return without_dates(text);
     };
     EXPECT_EQ(outputs(false), outputs(true));
+}
+
+// Every statement's bytes stand in the object file at its object offset.
+TEST_P(RunRecordCase, StatementBytesSitAtTheirObjectOffsets) {
+    fs::path source = cases_dir / GetParam();
+    std::vector<std::string> arguments = case_arguments(source);
+    CaseDir dir(source);
+    struct Placed : RunObserver {
+        std::vector<std::pair<int32_t, std::string>> pieces;
+        void statement(const StatementEvent& e) override {
+            if (e.byte_count)
+                pieces.emplace_back(e.object_offset,
+                                    std::string(reinterpret_cast<const char*>(e.bytes),
+                                                static_cast<size_t>(e.byte_count)));
+        }
+    } placed;
+    auto as = std::make_unique<Assembler>();
+    AssemblyRun run{arguments, true, &placed, nullptr};
+    StderrCapture capture(dir.dir / "stderr.txt");
+    run_assembly(*as, run);
+    capture.finish();
+    if (!fs::exists("prog.bin")) GTEST_SKIP() << "no raw object";
+    std::string image = read_text("prog.bin");
+    for (const auto& [offset, bytes] : placed.pieces)
+        EXPECT_EQ(image.substr(static_cast<size_t>(offset), bytes.size()), bytes)
+            << "at offset " << offset;
 }
 
 std::vector<std::string> case_names() {
@@ -140,6 +185,60 @@ std::vector<std::string> case_names() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RunRecordCase, testing::ValuesIn(case_names()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+// The overlay's texts stand for files of exactly their names; any other
+// name is read from the disk.
+TEST(RunRecordOverlay, InMemorySourcesComeBeforeFiles) {
+    CaseDir dir(cases_dir / "rsym_and_read");
+    std::ofstream("inc.z") << "\tret\n";
+    SourceOverlay overlay{
+        {"main.z", "\tinclude inc.z\n\tinclude ./inc.z\n\trsym sym.sym\n\tld hl,entry\n"},
+        {"inc.z", "\tnop\n"},
+        {"sym.sym", read_text("lib.sym")},
+    };
+    int status = 0;
+    std::string log = event_log({"main.z"}, status, &overlay);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(log.find("file1 source main.z\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("file1 rsym sym.sym from main.z:3:1-5\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("stmt instruction inc.z:1 depth=0 addr=0000 off=0000 col=0000 bytes=00 "),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("stmt instruction ./inc.z:1 depth=0 addr=0001 off=0001 col=0001 bytes=C9 "),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("bytes=213412 \"\tld hl,entry\""), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists("main.z"));
+}
+
+// The symbol file is written at the end of the run; a failure to create it
+// is placed at the wsym line that named it.
+TEST(RunRecordPlaces, SymbolFileMessageNamesItsWsymLine) {
+    CaseDir dir(cases_dir / "includes");
+    std::ofstream("wsym.z") << "\tnop\n\twsym .\n\tnop\n";
+    auto as = std::make_unique<Assembler>();
+    EventLog log;
+    AssemblyRun run{{"wsym.z"}, true, &log, nullptr};
+    StderrCapture capture(dir.dir / "stderr.txt");
+    EXPECT_EQ(run_assembly(*as, run), 1);
+    EXPECT_EQ(capture.finish(), "Cannot create symbol file `.'\n");
+    EXPECT_NE(log.text.find("diag2 message code=0 \"Cannot create symbol file `.'\" wsym.z:2:1-5 "
+                            "printed"),
+              std::string::npos)
+        << log.text;
+}
+
+// A name missing from both is the usual fatal error, told to the observer.
+TEST(RunRecordOverlay, MissingSourceIsAFatalDiagnostic) {
+    CaseDir dir(cases_dir / "includes");
+    SourceOverlay overlay{{"other.z", "\tnop\n"}};
+    int status = 0;
+    std::string log = event_log({"absent.z"}, status, &overlay);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(log, "diag1 fatal code=0 \"Cannot open source file `absent.z'\" - printed\nexit 1\n");
+}
 
 }  // namespace
