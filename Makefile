@@ -3,7 +3,8 @@
 #   make / make build   release build in build/release
 #   make demo           build yarx alone, assemble examples/hello.z in build/demo
 #   make test           unit tests and fixtures, release and sanitizer builds
-#   make bench          time yarx (and GNU as for the Z80) on generated programs
+#   make bench          time yarx (and GNU as for the Z80) on generated programs,
+#                       and the language server's diagnostics latency
 #   make deb            a Debian package of yarx and its tools in build/deb
 #   make install        install the release build under $(DESTDIR)$(PREFIX)
 #   make uninstall      remove what make install installed there

@@ -5,7 +5,10 @@
 # memory (/usr/bin/time -v), growth from 100k to 1M lines and the ratio to
 # GNU as measured in the same run. The outputs of the timed runs are checked
 # against bench/expected.sha256, and on the 100k program (one section for
-# GNU as) the object bytes of both assemblers are compared.
+# GNU as) the object bytes of both assemblers are compared. Last, the
+# language server's diagnostics latency on a 5,000-line program
+# (lsp_latency.py; yarx-lsp is looked for beside yarx in the build tree,
+# or named by BENCH_LSP).
 #
 #     bench/run.sh YARX WORKDIR
 #
@@ -110,5 +113,13 @@ print("1M-line source: %.1f MiB" % (sizes[large] / 1048576))
 EOF
 if [[ $status != 0 ]]; then
     echo "bench: the outputs differ from the recorded ones" >&2
+fi
+
+lsp=${BENCH_LSP:-$(dirname "$yarx")/tools/yarx-lsp/yarx-lsp}
+if [[ -x $lsp ]]; then
+    python3 "$here/generate.py" 5000 "$work/lsp"
+    python3 "$here/lsp_latency.py" "$lsp" "$work/lsp" || status=1
+else
+    echo "bench: $lsp not built: no language server latency" >&2
 fi
 exit $status

@@ -1,13 +1,13 @@
 #!/bin/bash
 # The fuzz smoke run: every libFuzzer target over its seed corpus for 60
 # seconds, side by side; any report (crash, sanitizer error, leak, timeout)
-# fails it.
+# fails it. A target uses <name>.dict when there is one, else yarx.dict.
 #   smoke.sh build <source dir> <tree>   build a clang fuzz tree, then run
 #   smoke.sh run <tests/fuzz> <target>...
 # Reports itself skipped (77) when clang++ is not installed.
 set -u
 seconds=${FUZZ_SECONDS:-60}
-targets=(yarx_fuzz yarx_fuzz_statements yarx_fuzz_sym yarx_fuzz_tap yarx_fuzz_port)
+targets=(yarx_fuzz yarx_fuzz_statements yarx_fuzz_sym yarx_fuzz_tap yarx_fuzz_port yarx_fuzz_lsp)
 
 case $1 in
 build)
@@ -41,9 +41,14 @@ run)
     for target in "$@"; do
         name=$(basename "$target")
         mkdir "$work/$name"
-        # The dictionary is the assembler's words, for the targets that read sources.
+        # A target's own dictionary, else the assembler's words for the
+        # targets that read sources.
         dict=()
-        [[ $name == yarx_fuzz || $name == yarx_fuzz_statements ]] && dict=(-dict="$dir/yarx.dict")
+        if [[ -f $dir/$name.dict ]]; then
+            dict=(-dict="$dir/$name.dict")
+        elif [[ $name == yarx_fuzz || $name == yarx_fuzz_statements ]]; then
+            dict=(-dict="$dir/yarx.dict")
+        fi
         # New inputs go to the scratch directory, never into the seed corpus.
         "$target" -max_total_time=$seconds -error_exitcode=1 -timeout_exitcode=1 -timeout=20 \
             -rss_limit_mb=2048 -close_fd_mask=3 "${dict[@]}" \

@@ -24,11 +24,18 @@ if(YARX_FUZZ)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${target} PRIVATE yarx_core)
   endforeach()
+  # The language server's message input (tools/yarx-lsp).
+  target_compile_options(yarx_lsp PRIVATE -fsanitize=fuzzer-no-link ${YARX_FUZZ_IGNORE})
+  add_executable(yarx_fuzz_lsp ${CMAKE_CURRENT_LIST_DIR}/fuzz_lsp.cpp)
+  target_compile_options(yarx_fuzz_lsp PRIVATE ${YARX_FUZZ_IGNORE} -fsanitize=fuzzer)
+  target_link_options(yarx_fuzz_lsp PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(yarx_fuzz_lsp PRIVATE yarx_lsp)
+  target_include_directories(yarx_fuzz_lsp PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   add_test(NAME fuzz_smoke
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/smoke.sh run ${CMAKE_CURRENT_LIST_DIR}
                    $<TARGET_FILE:yarx_fuzz> $<TARGET_FILE:yarx_fuzz_statements>
                    $<TARGET_FILE:yarx_fuzz_sym> $<TARGET_FILE:yarx_fuzz_tap>
-                   $<TARGET_FILE:yarx_fuzz_port>)
+                   $<TARGET_FILE:yarx_fuzz_port> $<TARGET_FILE:yarx_fuzz_lsp>)
   set_tests_properties(fuzz_smoke PROPERTIES TIMEOUT 300)
 elseif(NOT YARX_SANITIZE)
   add_test(NAME fuzz_smoke

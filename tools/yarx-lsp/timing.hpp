@@ -1,0 +1,15 @@
+// An instruction's time for the hover, from its bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lsp {
+
+// "T-states: 7 (Z80), 8 (MSX); CPC: 2 NOPs" for the bytes of exactly one
+// instruction (taken/not taken where they differ); empty for no bytes, data
+// or several instructions.
+std::string instruction_time_text(const std::vector<uint8_t>& bytes);
+
+}  // namespace lsp
