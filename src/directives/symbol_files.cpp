@@ -7,6 +7,9 @@
 // count; the symbol records follow in slot order, then every store byte.
 #include "directives/symbol_files.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -118,7 +121,14 @@ File open_symbol_input(const Assembler& as, const std::string& name) {
             return File(
                 fmemopen(const_cast<char*>(found->second.data()), found->second.size(), "rb"));
     }
-    return File(std::fopen(name.c_str(), "rb"));
+    // Opened without waiting for a FIFO's writer (none: the file reads as
+    // empty); reads block again once it is open.
+    int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return File(nullptr);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file) ::close(fd);
+    return File(file);
 }
 
 bool read_record(std::FILE* file, Record& record) {

@@ -17,7 +17,8 @@
 #include "source/host_names.hpp"
 
 bool load_file(const std::string& name, std::vector<unsigned char>& text) {
-    int fd = ::open(name.c_str(), O_RDONLY);
+    // Non-blocking, so that a FIFO with no writer is refused at once, not waited on.
+    int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);

@@ -7,3 +7,5 @@ set_tests_properties(stdout_write_errors PROPERTIES SKIP_RETURN_CODE 77)
 add_test(NAME outputs_replaced_whole
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/replaced_whole.sh $<TARGET_FILE:yarx>
                  $<TARGET_FILE:yarx-tap>)
+add_test(NAME outputs_special_inputs
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/special_inputs.sh $<TARGET_FILE:yarx>)
