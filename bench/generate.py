@@ -168,8 +168,8 @@ def generate(lines, seed, gnu):
     defined = [0]  # labels defined so far
 
     def label_ref():
-        # Half of the references go to labels not yet defined.
-        if defined[0] == 0 or rng.randrange(2):
+        # Half of the references go to labels not yet defined (while some are).
+        if defined[0] == 0 or (defined[0] < labels and rng.randrange(2)):
             return "lbl%d" % rng.randrange(defined[0], labels)
         return "lbl%d" % rng.randrange(defined[0])
 
