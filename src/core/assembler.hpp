@@ -304,6 +304,26 @@ struct Listing {
     std::string title_buffer;
 };
 
+// A token the statement fast path read and handed on to the parser.
+struct HeldToken {
+    int token;
+    SemanticValue value;
+};
+
+constexpr int max_held_tokens = 64;
+
+// The statement fast path (src/parser/fast_path.cpp): plain statements are
+// assembled without the parser; the tokens of any other line are handed to
+// it in the order they were read.
+struct StatementFastPath {
+    bool enabled = true;     // off only in tests that compare with the parser alone
+    bool line_start = true;  // the parser's next token begins a statement
+    std::array<HeldToken, max_held_tokens> held;
+    int held_count = 0;
+    int held_next = 0;
+    Item* early_label = nullptr;  // a label the fast path defined before handing its line on
+};
+
 struct Assembler {
     Settings settings;
     // The run record's observer (null for yarx itself) and the in-memory
@@ -358,4 +378,6 @@ struct Assembler {
     bool newline_lost = false;          // error recovery discarded a '\n'
     bool resume_newline = false;        // the restarted parse first sees an empty statement
     bool skip_empty_statement = false;  // ... which is not listed
+
+    StatementFastPath fast_path;
 };

@@ -29,6 +29,7 @@
 #include "output/listing.hpp"
 #include "parser/encoding.hpp"
 #include "parser/expressions.hpp"
+#include "parser/fast_path.hpp"
 #include "parser/statements.hpp"
 #include "source/lexer.hpp"
 
@@ -45,9 +46,10 @@ int yylex(SemanticValue* value, Assembler& as) {
     if (as.resume_newline) {
         as.resume_newline = false;
         as.skip_empty_statement = true;
+        as.fast_path.line_start = true;
         return '\n';
     }
-    int token = next_token(as);
+    int token = statement_token(as);
     *value = as.token_value;
     return token;
 }
@@ -135,8 +137,8 @@ statement
 
 label_part
     : %empty                    { $$ = nullptr; }
-    | '.' symbol                { define_label(as, $2); $$ = $2; }
-    | symbol ':'                { define_label(as, $1); $$ = $1; }
+    | '.' symbol                { define_statement_label(as, $2); $$ = $2; }
+    | symbol ':'                { define_statement_label(as, $1); $$ = $1; }
     ;
 
 operation
@@ -370,6 +372,7 @@ quote_off
 // '\n' of a line with an open bracket) has the line it stopped on reported
 // as a statement error; after a lost '\n' parsing resumes with the next line.
 int parse_source(Assembler& as) {
+    start_statement_tokens(as);
     for (;;) {
         int result = yyparse(as);
         if (result == 0) return 0;
