@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/run_observer.hpp"
+#include "core/run_record.hpp"
 
 // Token numbers. The order fixes the numbers the grammar uses.
 // WARNING: the grammar declares the same tokens in the same order; keep
@@ -104,6 +105,7 @@ enum ErrorCode : int {
     ERR_RETROGRADE,     // G
     ERROR_CODE_COUNT
 };
+static_assert(record_error_codes == ERROR_CODE_COUNT);
 
 // Warning numbers.
 enum Warning : int {
@@ -227,6 +229,14 @@ constexpr int emit_buffer_size = 200;
 constexpr int line_buffer_size = 200;
 constexpr int string_buffer_size = 200;
 
+// The first store byte of a body line and the place it was defined at (for
+// a body loaded by rsym, the rsym line).
+struct BodyLine {
+    int offset;
+    int file;  // index in MacroStore::body_files
+    int line;
+};
+
 struct MacroStore {
     std::vector<uint8_t> store_data;  // the contents; its size is the capacity
     int store_capacity = 0;
@@ -234,6 +244,10 @@ struct MacroStore {
     int store_end = 0;          // logical length
     int macro_byte_count = 0;   // bytes appended during the run
     int macro_read_offset = 0;  // next byte the replay reads
+    // Where each body line was defined, kept while an observer is attached:
+    // entries in store order, each covering the bytes up to the next one.
+    std::vector<BodyLine> body_lines;
+    std::vector<std::string> body_files;  // the file names body_lines refer to
 };
 
 constexpr int max_macro_args = 25;
@@ -330,6 +344,7 @@ struct Assembler {
     // sources the reader prefers to files (null: none).
     RunObserver* observer = nullptr;
     const SourceOverlay* overlay = nullptr;
+    RunRecord record;  // what the observer's events need, kept only with an observer
     FileNames files;
     int exit_status = 0;
     // Run by every fatal error before it writes anything; the driver sets it

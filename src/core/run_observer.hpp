@@ -40,10 +40,16 @@ struct StatementEvent {
     SourcePlace body;   // inside an expansion: the body line's place in the definition, else empty
     int macro_depth = 0;        // expansions in progress
     int32_t address = 0;        // run-time address (inside phase, the phased address)
-    int32_t object_offset = 0;  // offset of the first byte in the object file's image
+    // Where the first byte goes in the object: its offset in a raw image
+    // (after an AMSDOS header), the address its record gives it in a hex file.
+    int32_t object_offset = 0;
     const uint8_t* bytes = nullptr;
     int byte_count = 0;
     std::string_view text;  // the line's text as yarx lists it, without its newline
+    int32_t listed_value = 0;  // the listing's address column (an equ's value, end's entry)
+    int32_t reserved = 0;      // defs: the bytes it reserves (its zero fill is not in `bytes`)
+    bool listed = false;       // the line went into the listing (none without outputs)
+    int pass = 2;
 };
 
 enum class SymbolKind { label, equ, defl, macro, min_max, macro_parameter };
@@ -55,6 +61,7 @@ struct SymbolDefinedEvent {
     int32_t value = 0;  // address, value, or macro body offset
     SourcePlace place;  // with the column range of the name
     int pass = 1;       // 1 or 2
+    SourcePlace body;   // inside an expansion: the body line (columns there), else empty
 };
 
 struct SymbolUsedEvent {
@@ -64,9 +71,14 @@ struct SymbolUsedEvent {
     bool declared = true;                 // false: undeclared when used
     int32_t value = 0;
     SourcePlace place;  // the column range of the reference
+    SourcePlace body;   // inside an expansion: the body line (columns there), else empty
+    int pass = 2;
 };
 
-enum class DiagnosticKind { line_error, warning, fatal };
+// message: a fixed text yarx prints with no place ("statement error",
+// "ARGPSEUDO error", "bad macro read", ...); the line error it goes with, if
+// any, comes as a line_error of its own.
+enum class DiagnosticKind { line_error, warning, fatal, message };
 
 struct DiagnosticEvent {
     DiagnosticKind kind = DiagnosticKind::line_error;
@@ -76,6 +88,8 @@ struct DiagnosticEvent {
     SourcePlace place;      // the best place the assembly knows
     bool printed = false;   // the message reached standard error
     int pass = 1;
+    SourcePlace body;       // inside an expansion: the body line (columns there), else empty
+    bool listed = false;    // a line error listed under its line
 };
 
 enum class FileKind { source, include, read, rsym };

@@ -4,6 +4,7 @@
 #include "directives/symbol_files.hpp"
 #include "output/diagnostics.hpp"
 #include "output/listing.hpp"
+#include "output/run_record.hpp"
 #include "source/reader.hpp"
 
 namespace {
@@ -43,14 +44,17 @@ void do_argpseudo(Assembler& as, int32_t subcode) {
         else
             read_symbol_file(as, argument);
         break;
-    case ARG_WSYM: as.symbol_file_name = argument; break;
+    case ARG_WSYM:
+        as.symbol_file_name = argument;
+        if (as.observer) record_wsym(as);
+        break;
     case ARG_INCLUDE: open_include(as, strip_quotes(argument)); break;
     default: break;
     }
 }
 
 void argpseudo_error(Assembler& as) {
-    write_message("ARGPSEUDO error\n");
+    write_message(as, "ARGPSEUDO error\n");
     raise(as, ERR_FORMAT);
     list_statement(as, as.location_counter);
 }

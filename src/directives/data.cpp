@@ -3,6 +3,7 @@
 #include "directives/data.hpp"
 
 #include "output/diagnostics.hpp"
+#include "output/run_record.hpp"
 #include "output/listing.hpp"
 #include "output/object_file.hpp"
 #include "source/reader.hpp"
@@ -76,6 +77,7 @@ void dw_expression(Assembler& as, int32_t value) { emit_data(as, {value, value >
 
 void do_defs(Assembler& as, int32_t count) {
     if (count < 0) raise(as, ERR_VALUE);
+    if (as.observer) as.record.reserved = count;
     list_statement(as, as.location_counter);
     if (count != 0) object_reserve(as, count);
 }
@@ -103,6 +105,7 @@ void do_equ(Assembler& as, Item* item, int32_t value) {
         raise(as, ERR_MULT_DEF);
         item->kind = TK_MULTI_DEFINED;
     }
+    if (as.observer) record_definition(as, item, SymbolKind::equ, value);
     list_statement(as, value);
 }
 
@@ -111,13 +114,16 @@ void do_defl(Assembler& as, Item* item, int32_t value) {
         item->kind = TK_SET_BY_DEFL;
         item->value = value;
     }
+    if (as.observer) record_definition(as, item, SymbolKind::defl, value);
     list_statement(as, value);
 }
 
 void do_min_max(Assembler& as, Item* item, int32_t which, int32_t a, int32_t b) {
+    int32_t result = (which == 1) == (a > b) ? a : b;
     if (settable(as, item)) {
         item->kind = TK_SET_BY_DEFL;
-        item->value = (which == 1) == (a > b) ? a : b;
+        item->value = result;
     }
+    if (as.observer) record_definition(as, item, SymbolKind::min_max, result);
     list_statement(as, item->value);
 }

@@ -7,12 +7,25 @@
 #include "directives/macros.hpp"
 #include "macro_store/macro_store.hpp"
 #include "output/diagnostics.hpp"
+#include "output/run_record.hpp"
 #include "source/expansion.hpp"
 #include "source/item_table.hpp"
 #include "source/lexer.hpp"
 #include "source/reader.hpp"
 
 namespace {
+
+// The body line about to be stored begins on the next line of the file, or,
+// for a definition read from a body, where that body's next line was defined.
+void note_body_line(Assembler& as) {
+    if (as.macros.macro_depth > 0) {
+        RecordPlace place = body_place(as, as.store.macro_read_offset);
+        store_body_line(as, place.file, place.line);
+        return;
+    }
+    const Reader& reader = as.reader;
+    store_body_line(as, current_file_name(as), reader.include_line[reader.include_depth] + 1);
+}
 
 constexpr int max_body_word = 157;  // a 158th character of one word is fatal
 
@@ -96,6 +109,7 @@ int store_text(Assembler& as) {
             break;
         default:
             if (c != param_marker) macro_put(as, c);
+            if (c == '\n' && as.observer) note_body_line(as);
             c = nextchar(as);
             break;
         }
@@ -107,6 +121,7 @@ int store_text(Assembler& as) {
 void capture_body(Assembler& as) {
     as.reader.capture_off = 1;
     as.reader.captured_length = 0;
+    if (as.observer) note_body_line(as);
     bool input_left = discard_line(as, store_text(as));
     macro_put(as, '\n');
     macro_put(as, '\n');

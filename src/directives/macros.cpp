@@ -4,6 +4,7 @@
 
 #include "macro_store/macro_store.hpp"
 #include "output/diagnostics.hpp"
+#include "output/run_record.hpp"
 #include "output/listing.hpp"
 #include "source/lexer.hpp"
 
@@ -24,6 +25,7 @@ int skip_line(Assembler& as, int token) {
 // what the lexer finds in it (a lone quote in ex af,af', say) is no error.
 void list_body_line(Assembler& as) {
     as.line_errors.fill(0);
+    if (as.observer) as.record.statement_ended = true;  // its words are no statement
     list_text_line(as);
 }
 
@@ -46,11 +48,13 @@ void define_param(Assembler& as, Item* param) {
     if (m.param_count == max_macro_args) fatal(as, "Too many parameters");
     param->kind = TK_MACRO_PARAM;
     param->value = m.param_count++;
+    if (as.observer) record_definition(as, param, SymbolKind::macro_parameter, param->value);
 }
 
 void define_macro(Assembler& as, Item* name) {
     name->kind = TK_MACRO_NAME;
     name->value = as.store.macro_byte_count;
+    if (as.observer) record_definition(as, name, SymbolKind::macro, name->value);
     store_seek(as, as.store.macro_byte_count, 0);
     list_text_line(as);
     capture_body(as);
@@ -62,6 +66,7 @@ void define_macro(Assembler& as, Item* name) {
 // that pass 1 ended the body with) and returns the next line's first token.
 int skip_macro_definition(Assembler& as, Item* name) {
     name->kind = TK_MACRO_NAME;
+    if (as.observer) record_definition(as, name, SymbolKind::macro, name->value);
     int token = skip_line(as, next_token(as));
     list_text_line(as);
     if (token == 0) return 0;
@@ -100,6 +105,7 @@ void macro_argument(Assembler& as) {
 
 void macro_call(Assembler& as, Item* name) {
     MacroState& m = as.macros;
+    if (as.observer) record_use(as, name);
     ++name->use_count;
     as.macro_arg_mode = 0;
     m.param_count = 0;

@@ -15,6 +15,7 @@
 
 #include "macro_store/macro_store.hpp"
 #include "output/diagnostics.hpp"
+#include "output/run_record.hpp"
 #include "source/host_names.hpp"
 #include "source/item_table.hpp"
 #include "source/lexer.hpp"
@@ -108,6 +109,17 @@ bool defined_kind(int32_t kind) {
 
 bool is_macro_kind(int32_t kind) { return kind == TK_MACRO_NAME || kind == TK_OLD_MACRO_NAME; }
 
+// The symbol file as the run reads it: its in-memory copy when the overlay
+// has one under that name, else the file.
+File open_symbol_input(const Assembler& as, const std::string& name) {
+    if (as.overlay) {
+        auto found = as.overlay->find(name);
+        if (found != as.overlay->end())
+            return File(fmemopen(const_cast<char*>(found->second.data()), found->second.size(), "rb"));
+    }
+    return File(std::fopen(name.c_str(), "rb"));
+}
+
 bool read_record(std::FILE* file, Record& record) {
     return std::fread(record.data(), 1, record_size, file) == record_size;
 }
@@ -169,9 +181,10 @@ void remember_loads(Assembler& as, const std::vector<int>& slots) {
 
 void write_symbol_file(Assembler& as, std::string name) {
     to_host_separators(name);
+    if (as.observer) record_symbol_file_messages(as);
     File file(names_other_file(as, name) ? nullptr : std::fopen(name.c_str(), "wb"));
     if (!file) {
-        write_message(("Cannot create symbol file `" + name + "'\n").c_str());
+        write_message(as, ("Cannot create symbol file `" + name + "'\n").c_str());
         as.exit_status = 1;
         return;
     }
@@ -193,8 +206,9 @@ void write_symbol_file(Assembler& as, std::string name) {
 
 SymbolFileRead read_symbol_file(Assembler& as, std::string name) {
     to_host_separators(name);
-    File file(std::fopen(name.c_str(), "rb"));
+    File file = open_symbol_input(as, name);
     if (file) note_input(as, name);
+    if (file && as.observer) record_file(as, FileKind::rsym, name);
     Record record{};
     bool header = file && read_record(file.get(), record);
     if (!header || get_le32(record.data() + value_field) != symbol_file_mark) {
@@ -212,8 +226,12 @@ SymbolFileRead read_symbol_file(Assembler& as, std::string name) {
         int slot = complete ? load_record(as, record, base) : -1;
         if (slot >= 0) slots.push_back(slot);
     }
+    // The bodies it brings have no source of their own: the rsym line stands for them.
+    if (as.observer) store_body_line(as, current_file_name(as), current_line(as));
     if (complete) append_store_bytes(as, file.get());  // a truncated file has no store bytes
     check_macro_offsets(as, slots, base);
+    if (as.observer)
+        for (int slot : slots) record_loaded_symbol(as, &as.items.slots[slot]);
     remember_loads(as, slots);
     return complete ? SymbolFileRead::loaded : SymbolFileRead::truncated;
 }
@@ -224,9 +242,11 @@ void reload_symbol_file(Assembler& as) {
     // Labels and equ symbols went through the pass transition like the
     // source's own; macros and defl symbols would otherwise be lost.
     for (const LoadedSymbol& load : loads.by_statement[loads.next++]) {
-        if (!is_macro_kind(load.kind) && load.kind != TK_SET_BY_DEFL) continue;
         Item& item = as.items.slots[load.slot];
-        item.kind = load.kind;
-        item.value = load.value;
+        if (is_macro_kind(load.kind) || load.kind == TK_SET_BY_DEFL) {
+            item.kind = load.kind;
+            item.value = load.value;
+        }
+        if (as.observer) record_loaded_symbol(as, &item);
     }
 }

@@ -14,6 +14,7 @@
 #include "output/object_file.hpp"
 #include "output/output_files.hpp"
 #include "output/report.hpp"
+#include "output/run_record.hpp"
 #include "parser/statements.hpp"
 #include "source/host_names.hpp"
 #include "source/item_table.hpp"
@@ -28,9 +29,9 @@ void read_options(Assembler& as, int argc, char** argv) {
     int letter;
     while ((letter = scan_option(scanner, argc, argv, option_string)) != -1) {
         if (!apply_option(as, letter, scanner.option_argument))
-            fatal_plain("Unknown option or missing argument");
+            fatal_plain(as, "Unknown option or missing argument");
     }
-    if (scanner.next_argument != argc - 1) fatal_plain("Missing, extra or mispositioned argument");
+    if (scanner.next_argument != argc - 1) fatal_plain(as, "Missing, extra or mispositioned argument");
     as.files.command_name = argv[scanner.next_argument];
 }
 
@@ -39,9 +40,10 @@ void open_source(Assembler& as) {
     f.source_name = f.command_name;
     add_default_extension(f.source_name, "z");
     IncludeLevel& main_file = as.reader.include_file[0];
-    if (!load_file(f.source_name, main_file.text))
+    if (!load_source(as, f.source_name, main_file.text))
         fatal_name(as, "Cannot open source file", f.source_name);
     note_input(as, f.source_name);
+    if (as.observer) record_file(as, FileKind::source, f.source_name);
     main_file.name = f.source_name;
     as.reader.include_depth = 0;
 }
@@ -209,6 +211,7 @@ void start_pass(Assembler& as) {
     as.phased = false;
     as.line_errors.fill(0);
     as.symbol_loads.next = 0;
+    if (as.observer) start_record_pass(as);
 }
 
 namespace {
@@ -268,9 +271,9 @@ int assemble_for_tool(Assembler& as, const AssemblyRun& run, std::FILE*& discard
     argv.push_back(nullptr);
     int argc = static_cast<int>(argv.size()) - 1;
     if (run.write_outputs) as.listing.listing_file = stdout;
-    read_options(as, argc, argv.data());
     as.observer = run.observer;
     as.overlay = run.overlay;
+    read_options(as, argc, argv.data());
     if (!run.write_outputs) {
         as.settings.object_output = 0;
         as.settings.no_listing = 1;

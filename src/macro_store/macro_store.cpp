@@ -29,7 +29,7 @@ bool grow_to(MacroStore& store, long needed) {
 
 // A failed growth would leave later body offsets wrong, so the run ends.
 [[noreturn]] void out_of_memory(Assembler& as) {
-    write_message("mio: out of memory\n");
+    write_message(as, "mio: out of memory\n");
     fatal(as, "mio: out of memory");
 }
 
@@ -63,7 +63,7 @@ int store_getc(Assembler& as) {
 
 int store_seek(Assembler& as, int offset, int origin) {
     if (origin != 0) {
-        write_message("mseek() only implemented with 0 origin");
+        write_message(as, "mseek() only implemented with 0 origin");
         return -1;
     }
     as.store.store_position = offset;
@@ -98,6 +98,21 @@ int store_write(Assembler& as, const void* source, int item_size, int item_count
     return 0;
 }
 
+void store_body_line(Assembler& as, std::string_view file, int line) {
+    MacroStore& store = as.store;
+    auto& files = store.body_files;
+    int index = static_cast<int>(files.size()) - 1;
+    while (index >= 0 && files[static_cast<size_t>(index)] != file) --index;
+    if (index < 0) {
+        files.emplace_back(file);
+        index = static_cast<int>(files.size()) - 1;
+    }
+    if (!store.body_lines.empty() && store.body_lines.back().offset == store.store_end)
+        store.body_lines.back() = {store.store_end, index, line};
+    else
+        store.body_lines.push_back({store.store_end, index, line});
+}
+
 // Bodies are always appended: the definition seeks to the end first, and the
 // write position is the end whatever the replay is reading.
 void macro_put(Assembler& as, int byte) {
@@ -111,7 +126,7 @@ int macro_get(Assembler& as) {
     as.store.store_position = as.store.macro_read_offset++;
     int byte = store_getc(as);
     if (byte < 0) {
-        write_message("bad macro read\n");
+        write_message(as, "bad macro read\n");
         return 0;
     }
     return byte;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/assembler.hpp"
 
@@ -20,6 +21,10 @@ int store_seek(Assembler& as, int offset, int origin);
 int store_read(Assembler& as, void* destination, int item_size, int item_count);
 // Appends all items at the end, whatever the position; 0, or -1 when it cannot grow.
 int store_write(Assembler& as, const void* source, int item_size, int item_count);
+
+// The body line that begins at the store's end was defined at `file`, `line`
+// (kept for the run record).
+void store_body_line(Assembler& as, std::string_view file, int line);
 
 // Stores one byte of a macro body.
 void macro_put(Assembler& as, int byte);

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "output/run_record.hpp"
+
 namespace {
 
 constexpr const char* error_names[ERROR_CODE_COUNT] = {
@@ -56,6 +58,12 @@ int current_line(const Assembler& as) {
     return as.reader.mid_line ? line + 1 : line;
 }
 
+// Out of line: errors are rare, and the run record places each one.
+void raise(Assembler& as, ErrorCode code) {
+    ++as.line_errors[code];
+    if (as.observer) record_raise(as, code);
+}
+
 void report_pass1_errors(Assembler& as) {
     for (int code = 0; code < first_pass2_code; ++code) {
         if (as.line_errors[code]) {
@@ -66,6 +74,7 @@ void report_pass1_errors(Assembler& as) {
 }
 
 void report_error(Assembler& as, int code) {
+    if (as.observer && !as.second_pass) record_line_error(as, code, true, false);
     as.exit_status = 1;
     std::fprintf(stderr, "%s:%d: %s error\n", current_file_name(as).c_str(), current_line(as),
                  error_names[code]);
@@ -73,11 +82,15 @@ void report_error(Assembler& as, int code) {
 }
 
 void warn(Assembler& as, int index) {
+    if (as.observer) record_warning(as, index);
     std::fprintf(stderr, "%s:%d: warning: %s\n", current_file_name(as).c_str(), current_line(as),
                  warning_texts[index]);
 }
 
-void write_message(const char* text) { std::fputs(text, stderr); }
+void write_message(Assembler& as, const char* text) {
+    if (as.observer) record_message(as, text);
+    std::fputs(text, stderr);
+}
 
 void tool_message(const char* program, const std::string& name, const std::string& text) {
     std::fprintf(stderr, "%s: %s: %s\n", program, name.c_str(), text.c_str());
@@ -90,6 +103,7 @@ void tool_message(const char* program, const std::string& text) {
 // A fatal error first runs the hook, which claims the outputs as pass 2
 // would have, so the listing gets the line read so far on a fresh file.
 void fatal(Assembler& as, const char* message) {
+    if (as.observer) record_fatal(as, message);
     if (as.fatal_hook) as.fatal_hook(as);
     std::FILE* out = as.listing.listing_file ? as.listing.listing_file : stdout;
     std::fprintf(out, "%s\n", line_text(as));
@@ -99,6 +113,7 @@ void fatal(Assembler& as, const char* message) {
 }
 
 void fatal_name(Assembler& as, const char* message, const std::string& name) {
+    if (as.observer) record_fatal(as, std::string(message) + " `" + name + "'");
     if (as.fatal_hook) as.fatal_hook(as);
     if (as.listing.listing_file && as.listing.listing_is_file) {
         std::fprintf(as.listing.listing_file, "%s\n", line_text(as));
@@ -111,4 +126,9 @@ void fatal_name(Assembler& as, const char* message, const std::string& name) {
 void fatal_plain(const char* message) {
     std::fprintf(stderr, "%s\n", message);
     throw FatalError{};
+}
+
+void fatal_plain(Assembler& as, const char* message) {
+    if (as.observer) record_fatal(as, message);
+    fatal_plain(message);
 }

@@ -18,7 +18,7 @@ const char* error_name(int code);
 const char* warning_text(int index);
 
 // Raises `code` on the current line.
-inline void raise(Assembler& as, ErrorCode code) { ++as.line_errors[code]; }
+void raise(Assembler& as, ErrorCode code);
 
 // The name of the file being read and the number of the line being read in it.
 const std::string& current_file_name(const Assembler& as);
@@ -31,7 +31,7 @@ void report_error(Assembler& as, int code);
 // "file:line: warning: text" on standard error, naming the line being read.
 void warn(Assembler& as, int index);
 // A fixed message of the parser or the macro store, written as it stands.
-void write_message(const char* text);
+void write_message(Assembler& as, const char* text);
 // A companion tool's one-line messages: "program: name: text", "program: text".
 void tool_message(const char* program, const std::string& name, const std::string& text);
 void tool_message(const char* program, const std::string& text);
@@ -42,3 +42,5 @@ void tool_message(const char* program, const std::string& text);
 [[noreturn]] void fatal(Assembler& as, const char* message);
 [[noreturn]] void fatal_name(Assembler& as, const char* message, const std::string& name);
 [[noreturn]] void fatal_plain(const char* message);
+// The same for a run that has its state (the observer is told).
+[[noreturn]] void fatal_plain(Assembler& as, const char* message);

@@ -8,6 +8,7 @@
 
 #include "output/diagnostics.hpp"
 #include "output/object_file.hpp"
+#include "output/run_record.hpp"
 
 namespace {
 
@@ -115,8 +116,9 @@ void emit_data(Assembler& as, std::initializer_list<int32_t> bytes) {
 
 void list_statement(Assembler& as, int32_t address) {
     terminate_line(as);
+    bool listed = false;
     if (as.second_pass) {
-        bool listed = should_list(as);
+        listed = should_list(as);
         if (listed) put_statement_line(as, address);
         if (as.settings.object_output)
             for (int i = 0; i < as.emit_count; ++i) put_object_byte(as, as.emit_buffer[i]);
@@ -125,6 +127,7 @@ void list_statement(Assembler& as, int32_t address) {
     } else {
         report_pass1_errors(as);
     }
+    if (as.observer) end_record_statement(as, address, listed, false);
     as.location_counter = static_cast<int32_t>(static_cast<uint32_t>(as.location_counter) +
                                                static_cast<uint32_t>(as.emit_count));
     as.emit_count = 0;
@@ -135,8 +138,9 @@ void list_statement(Assembler& as, int32_t address) {
 // shows the line's text beside its error messages.
 void list_text_line(Assembler& as) {
     terminate_line(as);
+    bool listed = false;
     if (as.second_pass) {
-        bool listed = should_list(as);
+        listed = should_list(as);
         if (listed) {
             start_listing_line(as);
             LineText line;
@@ -149,6 +153,7 @@ void list_text_line(Assembler& as) {
     } else {
         report_pass1_errors(as);
     }
+    if (as.observer) end_record_statement(as, as.location_counter, listed, true);
     as.line_length = 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "output/diagnostics.hpp"
 #include "output/listing.hpp"
+#include "output/run_record.hpp"
 
 void flush_line_errors(Assembler& as, bool listed) {
     std::FILE* out = as.listing.listing_file;
@@ -11,6 +12,7 @@ void flush_line_errors(Assembler& as, bool listed) {
     for (uint8_t count : as.line_errors) any |= count;
     for (int code = 0; any && code < ERROR_CODE_COUNT; ++code) {
         if (!as.line_errors[code]) continue;
+        if (as.observer) record_line_error(as, code, code >= first_pass2_code, listed);
         if (listed) {
             start_listing_line(as);
             if (as.settings.terse_errors)

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "output/diagnostics.hpp"
+#include "output/run_record.hpp"
 
 namespace {
 
@@ -117,6 +118,7 @@ void flush_record(Assembler& as) {
 // With nothing emitted yet (counter 0) the image starts at the new address.
 void object_set_origin(Assembler& as, int32_t address) {
     flush_record(as);
+    if (as.observer && as.second_pass) record_origin(as, address);
     if (as.second_pass && !as.settings.hex_output && as.location_counter != 0) {
         if (address < as.location_counter)
             raise(as, ERR_RETROGRADE);
@@ -129,6 +131,7 @@ void object_set_origin(Assembler& as, int32_t address) {
 
 void object_reserve(Assembler& as, int32_t count) {
     flush_record(as);
+    if (as.observer && as.second_pass) record_reserve(as, count);
     as.location_counter = static_cast<int32_t>(static_cast<uint32_t>(as.location_counter) +
                                                static_cast<uint32_t>(count));
     // The output address moves by the same amount; inside a phase block it

@@ -25,7 +25,7 @@ int32_t high(int32_t value) { return static_cast<int32_t>(static_cast<uint32_t>(
 int32_t times8(int32_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value) * 8u); }
 
 void combination_error(Assembler& as, const char* message) {
-    write_message(message);
+    write_message(as, message);
     raise(as, ERR_FORMAT);
 }
 

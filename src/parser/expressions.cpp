@@ -2,6 +2,7 @@
 #include "parser/expressions.hpp"
 
 #include "output/diagnostics.hpp"
+#include "output/run_record.hpp"
 
 namespace {
 
@@ -11,6 +12,7 @@ int32_t s(uint32_t v) { return static_cast<int32_t>(v); }
 }  // namespace
 
 int32_t symbol_value(Assembler& as, Item* item) {
+    if (as.observer) record_use(as, item);
     switch (item->kind) {
     case TK_LABEL:
     case TK_EQUATED:
@@ -29,6 +31,7 @@ int32_t symbol_value(Assembler& as, Item* item) {
 
 int32_t expression_error(Assembler& as) {
     raise(as, ERR_EXPRESSION);
+    if (as.observer) record_syntax_raise(as, ERR_EXPRESSION);
     return 0;
 }
 

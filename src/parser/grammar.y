@@ -27,6 +27,7 @@
 #include "directives/symbol_files.hpp"
 #include "output/diagnostics.hpp"
 #include "output/listing.hpp"
+#include "output/run_record.hpp"
 #include "parser/encoding.hpp"
 #include "parser/expressions.hpp"
 #include "parser/fast_path.hpp"
@@ -54,8 +55,11 @@ int yylex(SemanticValue* value, Assembler& as) {
     return token;
 }
 
-// A syntax error prints nothing itself; the recovery rules report it.
-void yyerror(Assembler&, const char*) {}
+// A syntax error prints nothing itself; the recovery rules report it. The
+// run record notes where it happened.
+void yyerror(Assembler& as, const char*) {
+    if (as.observer) record_syntax_error(as);
+}
 
 }  // namespace
 }

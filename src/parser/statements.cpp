@@ -3,6 +3,7 @@
 
 #include "directives/macros.hpp"
 #include "output/diagnostics.hpp"
+#include "output/run_record.hpp"
 #include "output/listing.hpp"
 #include "source/lexer.hpp"
 
@@ -30,6 +31,7 @@ void define_label(Assembler& as, Item* item) {
         item->kind = TK_MULTI_DEFINED;
         break;
     }
+    if (as.observer) record_definition(as, item, SymbolKind::label, as.location_counter);
 }
 
 void list_label_line(Assembler& as, Item* label) {
@@ -44,8 +46,9 @@ void list_label_line(Assembler& as, Item* label) {
 }
 
 void statement_error(Assembler& as, int lookahead) {
-    write_message("statement error\n");
+    write_message(as, "statement error\n");
     raise(as, ERR_FORMAT);
+    if (as.observer) record_syntax_raise(as, ERR_FORMAT);
     as.quote_token = 0;
     int token = lookahead < 0 ? next_token(as) : lookahead;
     while (token != '\n' && token != 0) token = next_token(as);

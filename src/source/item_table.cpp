@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "output/diagnostics.hpp"
+#include "output/run_record.hpp"
 #include "source/keywords.hpp"
 #include "source/reader.hpp"
 
@@ -157,7 +158,10 @@ int lookup_name(Assembler& as, int32_t new_kind, size_t length) {
     } else {
         hash = name_hash(name, length);
     }
-    if (item && is_non_standard(item)) warn(as, WARN_NON_STANDARD);  // all of them keywords
+    if (item && is_non_standard(item)) {  // all of them keywords
+        if (as.observer) record_keyword_warning(as, item);
+        warn(as, WARN_NON_STANDARD);
+    }
     if (!item) {
         int slot = indexed_slot(as.items, name, hash);
         if (slot < 0) slot = unindexed_slot(as.items, name);

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "output/diagnostics.hpp"
+#include "output/run_record.hpp"
 #include "source/expansion.hpp"
 #include "source/item_table.hpp"
 #include "source/reader.hpp"
@@ -87,12 +88,15 @@ int read_name(Assembler& as, int c) {
         c = next_word_char(as);
     } while (char_class(c) == CC_DIGIT || char_class(c) == CC_LETTER);
     if (length > max_name_length) {
+        if (as.observer) record_word_warning(as, length);
         warn(as, WARN_SYMBOL_LENGTH);
         length = max_name_length;
     }
     as.string_buffer[length] = 0;
     pushback(as, c);
-    return lookup_name(as, TK_UNDECLARED, static_cast<size_t>(length));
+    // Without an observer the lookup stays a tail call.
+    if (!as.observer) return lookup_name(as, TK_UNDECLARED, static_cast<size_t>(length));
+    return record_name(as, length, lookup_name(as, TK_UNDECLARED, static_cast<size_t>(length)));
 }
 
 int read_number(Assembler& as, int c) {
@@ -102,6 +106,7 @@ int read_number(Assembler& as, int c) {
         c = next_word_char(as);
         if (c == 0 || c == '\n') {  // the line or the body ends right after '&'
             pushback(as, c);
+            if (as.observer) record_number(as, 1);
             raise(as, ERR_DIGIT);
             as.token_value.value = 0;
             return TK_NUMBER;
@@ -113,6 +118,7 @@ int read_number(Assembler& as, int c) {
         c = next_word_char(as);
     } while (number_char(c));
     pushback(as, c);
+    if (as.observer) record_number(as, length + hex_prefix);
     if (hex_prefix) as.string_buffer[length++] = 'h';
     as.string_buffer[length] = 0;
     int code = -1;
@@ -123,6 +129,7 @@ int read_number(Assembler& as, int c) {
 
 // A string closed by `quote`; a doubled quote stands for one.
 int read_string(Assembler& as, int quote) {
+    if (as.observer) record_token_start(as);
     int length = 0;
     for (;;) {
         int c = nextchar(as);
@@ -140,6 +147,7 @@ int read_string(Assembler& as, int quote) {
         store_char(as, length, c, "string buffer overflow", max_string_length);
         if (length == max_string_length) fatal(as, "string buffer overflow");
     }
+    if (as.observer) record_token_end(as);
     as.string_buffer[length] = 0;
     auto byte = [&](int i) { return static_cast<unsigned char>(as.string_buffer[i]); };
     if (length > 2) {

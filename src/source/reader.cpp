@@ -12,6 +12,7 @@
 #include "output/diagnostics.hpp"
 #include "output/listing.hpp"
 #include "output/output_files.hpp"
+#include "output/run_record.hpp"
 #include "source/expansion.hpp"
 #include "source/host_names.hpp"
 
@@ -31,6 +32,17 @@ bool load_file(const std::string& name, std::vector<unsigned char>& text) {
     }
     ::close(fd);
     return ok;
+}
+
+bool load_source(const Assembler& as, const std::string& name, std::vector<unsigned char>& text) {
+    if (as.overlay) {
+        auto found = as.overlay->find(name);
+        if (found != as.overlay->end()) {
+            text.assign(found->second.begin(), found->second.end());
+            return true;
+        }
+    }
+    return load_file(name, text);
 }
 
 // A body line is not kept while it is stored, but it must fit the line
@@ -151,8 +163,9 @@ void open_include(Assembler& as, std::string name) {
     if (reader.include_depth == max_include_depth) fatal(as, "Too many nested includes");
     to_host_separators(name);
     IncludeLevel level;
-    if (!load_file(name, level.text)) fatal_name(as, "Cannot open include file", name);
+    if (!load_source(as, name, level.text)) fatal_name(as, "Cannot open include file", name);
     note_input(as, name);
+    if (as.observer) record_file(as, include_kind(as), name);
     if (as.second_pass) list_banner(as, name);
     if (as.settings.listing_suppressed)
         reader.include_line[reader.include_depth] = -reader.include_line[reader.include_depth];

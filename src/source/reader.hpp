@@ -11,6 +11,9 @@
 
 // Reads a whole file; false when it cannot be opened or read (a directory too).
 bool load_file(const std::string& name, std::vector<unsigned char>& text);
+// The run's text of a file: its in-memory source when the overlay has one
+// under exactly that name, else the file's.
+bool load_source(const Assembler& as, const std::string& name, std::vector<unsigned char>& text);
 // Records a file pass 1 has opened for reading (source, include, read, rsym);
 // one that is the object or listing file ends the run (fatal).
 void note_input(Assembler& as, const std::string& name);
