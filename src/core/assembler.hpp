@@ -325,6 +325,7 @@ struct HeldToken {
 };
 
 constexpr int max_held_tokens = 64;
+constexpr int max_held_values = 48;
 
 // The statement fast path (src/parser/fast_path.cpp): plain statements are
 // assembled without the parser; the tokens of any other line are handed to
@@ -335,7 +336,14 @@ struct StatementFastPath {
     std::array<HeldToken, max_held_tokens> held;
     int held_count = 0;
     int held_next = 0;
-    Item* early_label = nullptr;  // a label the fast path defined before handing its line on
+    // What the fast path did before it handed a line on, at the moments the
+    // parser would have: a label defined, the values of the symbols read (in
+    // order), the defb/defw items emitted. The parser's actions skip them.
+    Item* early_label = nullptr;
+    std::array<int32_t, max_held_values> values;
+    int values_count = 0;
+    int values_next = 0;
+    int items_done = 0;
 };
 
 struct Assembler {

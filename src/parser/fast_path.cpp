@@ -17,33 +17,46 @@
 //    no error before the last one, and the held tokens are all gone before
 //    any action that reads tokens itself (the statement error action, the
 //    pass-2 macro skip) runs.
-// 2. Actions that change the lexer's work run at the parser's moment. The
-//    parser reduces label_part without a lookahead, right after the ':' (or
-//    the name after '.'), and define_label may change what the lexer returns
-//    for the same name later on the line: it runs here at that moment too.
-//    quote_on and quote_off are reduced right after the second af of
-//    "ex af,af'" and right after its quote: they are set here around that
-//    token. The lexer modes of macro calls and argument pseudo-ops are never
-//    met: such a line is handed on at its first token, or right after its
-//    label, before the mode would change.
-// 3. Every other action of the line runs after its '\n' is read, in the
-//    grammar's order. Bison's reductions run a statement's actions in
-//    post-order, left to right: the symbol values of each operand's
-//    expression, the displacement of an index operand, each defb or defw
-//    item, then the instruction or directive, then the statement's listing
-//    call. None of them touches what the lexer reads (symbol_value changes
-//    use counts and forward_ref_seen, which only do_equ reads, after the
-//    lexer cleared it at the equ keyword; raise() counts line errors, whose
-//    order is not kept; emit fills the emit buffer), and none writes to a
-//    stream before the instruction's own action. So running them once the
-//    line is read gives the same state and the same messages in the same
-//    order as running them between its tokens.
-// 4. A line handed on leaves no trace but its tokens: no action of it has
-//    run, except an early define_label, which the grammar's label action
-//    then skips (define_statement_label). The parser's error-recovery count
-//    is not advanced by the lines it does not see; after a statement's '\n'
-//    it is below 3, where it only decides whether yyerror, which prints
-//    nothing, is called.
+// 2. The actions that run between a line's tokens run at the parser's
+//    moment, between the same two tokens, as their effects (and the run
+//    record's events) depend on what has been read. Bison reduces without a
+//    lookahead where a state allows one reduction only:
+//    - label_part right after the ':' (or the name after '.'): define_label
+//      runs before the next token is read (it may change what the lexer
+//      returns for the same name later on the line);
+//    - a symbol in an expression right after its token: symbol_value runs
+//      before the next token is read;
+//    - quote_on right after the second af of "ex af,af'", quote_off right
+//      after its quote: the quote mode is set around that token.
+//    - the operation itself right after its last token, when that is no
+//      part of an expression and no rule of the keyword goes on after it
+//      (bison's report: `TK_LD reg ',' reg .`, `TK_IMPLIED .`, `TK_ADD reg .`
+//      reduce by default; `TK_ADD TK_REG_A .`, `TK_RET .` and every rule
+//      ending in an expression need the next token): the instruction's
+//      action runs before the '\n' is read. Any other token there is a
+//      syntax error in the state `label_part operation . '\n'`, whose
+//      recovery pops to `statements` and runs `statements error`:
+//      note_syntax_error (yyerror) and statement_error run here, as bison
+//      would run them, and the line is done.
+//    A defb or defw item is reduced with the ',' after it as lookahead:
+//    db_expression and dw_expression run once that ',' is read, before the
+//    token after it. The lexer modes of macro calls and argument pseudo-ops
+//    are never met: such a line is handed on at its first token, or right
+//    after its label, before the mode would change.
+// 3. The rest runs after the line's '\n' is read, as in the parser, whose
+//    reductions there need that lookahead: the last defb/defw item, an
+//    operation ending in an expression (with the operands' values, computed
+//    by the grammar's pure expression functions, and the displacement of an
+//    index operand, which only the instruction reads), equ and defs, then
+//    the listing call.
+// 4. A line handed on has had only the actions of its held tokens, each at
+//    the parser's moment; the parser's actions for those tokens then skip
+//    them (define_statement_label, statement_symbol_value and the item
+//    actions take the label, the values and the item count left here).
+//    The fast path runs only while the parser is not recovering from a
+//    syntax error (its error count at 0): lines the parser does not see
+//    would not count down the three tokens it must shift before it reports
+//    a new error through yyerror again.
 // 5. The parser's stack is the same after a line assembled here as after
 //    one it parsed: `statements` (the reduction of `statements statement`
 //    returns to the same state). So the parser sees the first statement of
@@ -51,7 +64,8 @@
 //    a syntax error there or an empty program ends the run ("file bad").
 // 6. A string's text lives in the lexer's buffer until the next token is
 //    read: a string token is never accepted, so it is always the last held.
-// 7. Lines in which the lexer raised an error go to the parser too, as do
+// 7. Lines with a line error raised while they were read go to the parser
+//    too (after the held actions, at the '\n'), as do
 //    lines read while a false if skips, while the lexer is in argument or
 //    quote mode, and lines that would hold more tokens or terms than the
 //    arrays below (a defb of up to 32 items emits at most 64 bytes, so no
@@ -235,14 +249,13 @@ constexpr std::array<RuleSpan, last_op - first_op + 1> make_rule_spans() {
 }
 constexpr std::array<RuleSpan, last_op - first_op + 1> rule_spans = make_rule_spans();
 
-// One operand of an expression: a number or character, a symbol or '$',
-// with its unary minus signs, added to or subtracted from what precedes.
+// One operand of an expression: the value of a number, character, symbol
+// or '$', with its unary minus signs, added to or subtracted from what
+// precedes.
 struct Term {
-    enum Kind : uint8_t { value, symbol, location } kind;
     bool subtract;
     int negations;
-    int32_t number;
-    Item* item;
+    int32_t value;
 };
 
 struct Expr {
@@ -256,7 +269,7 @@ struct Operand {
     Expr expr;
 };
 
-constexpr int max_terms = 48;
+constexpr int max_terms = max_held_values;
 constexpr int max_data_items = 32;
 
 // One line being read: the current token and the terms of its expressions.
@@ -292,13 +305,12 @@ public:
                 if (!advance()) return false;
             }
             if (token == TK_NUMBER || token == TK_ONE_CHAR) {
-                t.kind = Term::value;
-                t.number = value.value;
+                t.value = value.value;
             } else if (token == '$') {
-                t.kind = Term::location;
+                t.value = as_.location_counter;
             } else if (is_symbol(token)) {
-                t.kind = Term::symbol;
-                t.item = value.item;
+                t.value = symbol_value(as_, value.item);  // before the next token, as the parser
+                fast_.values[fast_.values_count++] = t.value;
             } else {
                 return false;
             }
@@ -311,13 +323,19 @@ public:
         }
     }
 
-    // One operand of a class in `allowed`; the token after it is current.
-    bool operand(uint32_t allowed, Operand& o) {
+    // One operand of a class in `allowed`; the token after it is current,
+    // except after an operand of a class in `last` that does not end in an
+    // expression: nothing may follow it in the statement but the '\n', the
+    // parser reduces the operation before it reads another token, and its
+    // last token stays current (`at_operand_end`).
+    bool operand(uint32_t allowed, uint32_t last, Operand& o) {
+        last_ = last;
+        at_operand_end = false;
         if (token == '(') return bracketed_operand(allowed, o);
         if (uint32_t cls = keyword_class(token)) {
             if (!(allowed & cls)) return false;
             o = {cls, value.item, {}};
-            return advance();
+            return end_operand(cls);
         }
         if (!(allowed & C_EXPR)) return false;
         o.cls = C_EXPR;
@@ -325,13 +343,11 @@ public:
     }
 
     // The value of an expression, by the grammar's expression actions.
-    int32_t evaluate(const Expr& e) {
+    int32_t evaluate(const Expr& e) const {
         int32_t result = 0;
         for (int i = 0; i < e.count; ++i) {
             const Term& t = terms_[e.first + i];
-            int32_t v = t.number;
-            if (t.kind == Term::symbol) v = symbol_value(as_, t.item);
-            if (t.kind == Term::location) v = as_.location_counter;
+            int32_t v = t.value;
             for (int n = 0; n < t.negations; ++n) v = negate_value(v);
             if (i == 0)
                 result = v;
@@ -355,29 +371,42 @@ private:
             if (token == ')') {
                 o.cls = C_MIDX;
                 if (!(allowed & C_MIDX)) return false;
-                return advance();
+                return end_operand(C_MIDX);
             }
             o.cls = C_MIDXD;
             if (!(allowed & C_MIDXD) || !expression(o.expr)) return false;
-            return token == ')' && advance();
+            return token == ')' && end_operand(C_MIDXD);
         default:
             o.cls = C_IND;
             if (!(allowed & C_IND) || !expression(o.expr)) return false;
-            return token == ')' && advance();
+            return token == ')' && end_operand(C_IND);
         }
         if (!(allowed & o.cls) || !advance()) return false;
-        return token == ')' && advance();
+        return token == ')' && end_operand(o.cls);
     }
 
+    bool end_operand(uint32_t cls) {
+        if (last_ & cls) {
+            at_operand_end = true;
+            return true;
+        }
+        return advance();
+    }
+
+public:
+    bool at_operand_end = false;
+
+private:
     Assembler& as_;
     StatementFastPath& fast_;
+    uint32_t last_ = 0;
     std::array<Term, max_terms> terms_;
     int term_count_ = 0;
 };
 
 // The value an operand gives the rule's action: reg (with mem_reg's
 // displacement), a pair, mar, a condition, or an expression.
-int32_t operand_value(Assembler& as, Line& line, const Operand& o, uint32_t rule_class) {
+int32_t operand_value(Assembler& as, const Line& line, const Operand& o, uint32_t rule_class) {
     switch (o.cls) {
     case C_MHL: return rule_class == (C_MHL | C_MIDX) ? o.item->value : 6;
     case C_MIDX:
@@ -398,7 +427,7 @@ int32_t operand_value(Assembler& as, Line& line, const Operand& o, uint32_t rule
     }
 }
 
-void perform(Assembler& as, Line& line, const Rule& r, int32_t k, const Operand& x,
+void perform(Assembler& as, const Line& line, const Rule& r, int32_t k, const Operand& x,
              const Operand& y) {
     int32_t a = r.first ? operand_value(as, line, x, r.first) : 0;
     int32_t b = r.second ? operand_value(as, line, y, r.second) : 0;
@@ -478,6 +507,31 @@ bool no_new_errors(const Assembler& as, const std::array<uint8_t, ERROR_CODE_COU
     return as.line_errors == before;
 }
 
+// A statement whose operation was reduced before the token after it was
+// read: its '\n' ends it, any other token is the parser's syntax error at
+// that point, whose recovery (statements: statements error) runs here.
+bool end_after_operation(Assembler& as) {
+    int token = next_token(as);
+    if (token == '\n') {
+        list_statement(as, as.location_counter);
+        return true;
+    }
+    note_syntax_error(as);
+    statement_error(as, token);
+    return true;
+}
+
+// The operand classes of `span` after which its statement can only end:
+// those of its one-operand rules that begin no two-operand rule.
+uint32_t final_classes(RuleSpan span) {
+    uint32_t single = 0, first_of_two = 0;
+    for (int i = 0; i < span.count; ++i) {
+        const Rule& r = rules[span.first + i];
+        (r.second ? first_of_two : single) |= r.first;
+    }
+    return single & ~first_of_two;
+}
+
 // An operation, its keyword current; true when the line was assembled.
 bool operation(Assembler& as, Line& line, const std::array<uint8_t, ERROR_CODE_COUNT>& before) {
     RuleSpan span = rule_spans[line.token - first_op];
@@ -486,54 +540,56 @@ bool operation(Assembler& as, Line& line, const std::array<uint8_t, ERROR_CODE_C
     uint32_t first_allowed = 0;
     for (int i = 0; i < span.count; ++i) first_allowed |= rules[span.first + i].first;
     Operand x{}, y{};
+    auto run = [&](const Rule* rule, bool early) {
+        if (!rule || !no_new_errors(as, before)) return false;
+        perform(as, line, *rule, k, x, y);
+        if (early) return end_after_operation(as);
+        list_statement(as, as.location_counter);
+        return true;
+    };
+    if (first_allowed == 0) return run(find_rule(span, 0, 0), true);  // the keyword alone
     if (!line.advance()) return false;
-    const Rule* rule = nullptr;
-    if (line.token == '\n') {
-        rule = find_rule(span, 0, 0);
-    } else {
-        if (!line.operand(first_allowed, x)) return false;
-        if (line.token == '\n') {
-            rule = find_rule(span, x.cls, 0);
-        } else {
-            uint32_t second_allowed = second_classes(span, x.cls);
-            if (line.token != ',' || !second_allowed || !line.advance()) return false;
-            if (second_allowed == C_AF) {  // ex af,af': the quote is a token of its own
-                if (line.token != TK_REG_AF) return false;
-                y = {C_AF, line.value.item, {}};
-                as.quote_token = 1;
-                if (!line.advance() || line.token != '\'') return false;
-                as.quote_token = 0;
-                if (!line.advance()) return false;
-            } else if (!line.operand(second_allowed, y)) {
-                return false;
-            }
-            if (line.token != '\n') return false;
-            rule = find_rule(span, x.cls, y.cls);
-        }
+    if (line.token == '\n') return run(find_rule(span, 0, 0), false);
+    if (!line.operand(first_allowed, final_classes(span), x)) return false;
+    if (line.at_operand_end) return run(find_rule(span, x.cls, 0), true);
+    if (line.token == '\n') return run(find_rule(span, x.cls, 0), false);
+    uint32_t second_allowed = second_classes(span, x.cls);
+    if (line.token != ',' || !second_allowed || !line.advance()) return false;
+    if (second_allowed == C_AF) {  // ex af,af': the quote is a token of its own
+        if (line.token != TK_REG_AF) return false;
+        y = {C_AF, line.value.item, {}};
+        as.quote_token = 1;
+        if (!line.advance() || line.token != '\'') return false;
+        as.quote_token = 0;
+        return run(find_rule(span, x.cls, y.cls), true);
     }
-    if (!rule || !no_new_errors(as, before)) return false;
-    perform(as, line, *rule, k, x, y);
-    list_statement(as, as.location_counter);
-    return true;
+    if (!line.operand(second_allowed, ~0u, y)) return false;
+    if (line.at_operand_end) return run(find_rule(span, x.cls, y.cls), true);
+    if (line.token != '\n') return false;
+    return run(find_rule(span, x.cls, y.cls), false);
 }
 
-// defb or defw with expressions only, its keyword current.
+// defb or defw with expressions only, its keyword current. Each item is
+// emitted once the token after it is read: a ',' at once, the '\n' when
+// the line is taken.
 bool data_list(Assembler& as, Line& line, const std::array<uint8_t, ERROR_CODE_COUNT>& before) {
     bool words = line.token == TK_DEFW;
-    std::array<Expr, max_data_items> items;
-    int count = 0;
-    do {
-        if (count == max_data_items || !line.advance() || !line.expression(items[count++]))
-            return false;
-    } while (line.token == ',');
-    if (line.token != '\n' || !no_new_errors(as, before)) return false;
-    for (int i = 0; i < count; ++i) {
-        int32_t v = line.evaluate(items[i]);
+    auto emit_item = [&](const Expr& e) {
+        int32_t v = line.evaluate(e);
         if (words)
             dw_expression(as, v);
         else
             db_expression(as, v);
+    };
+    Expr e{};
+    for (int count = 0;; ++count) {
+        if (count == max_data_items || !line.advance() || !line.expression(e)) return false;
+        if (line.token != ',') break;
+        emit_item(e);
+        ++as.fast_path.items_done;
     }
+    if (line.token != '\n' || !no_new_errors(as, before)) return false;
+    emit_item(e);
     list_statement(as, as.location_counter);
     return true;
 }
@@ -572,6 +628,7 @@ bool after_label(Assembler& as, Line& line, Item* label,
 bool fast_statement(Assembler& as) {
     StatementFastPath& f = as.fast_path;
     f.held_count = f.held_next = 0;
+    f.values_count = f.values_next = f.items_done = 0;
     const std::array<uint8_t, ERROR_CODE_COUNT> before = as.line_errors;
     Line line(as);
     if (!line.advance()) return false;
@@ -606,11 +663,11 @@ bool plain_reading(const Assembler& as) {
 
 }  // namespace
 
-int statement_token(Assembler& as) {
+int statement_token(Assembler& as, bool parser_recovering) {
     StatementFastPath& f = as.fast_path;
-    if (f.held_next == f.held_count && f.line_start && f.enabled) {
+    if (f.held_next == f.held_count && f.line_start && f.enabled && !parser_recovering) {
         f.held_count = f.held_next = 0;
-        while (plain_reading(as) && fast_statement(as)) f.held_count = 0;
+        while (plain_reading(as) && fast_statement(as)) f.held_count = f.values_count = f.items_done = 0;
     }
     int token;
     if (f.held_next < f.held_count) {
@@ -629,6 +686,7 @@ void start_statement_tokens(Assembler& as) {
     f.held_count = f.held_next = 0;
     f.line_start = false;  // the parser reads the first statement itself
     f.early_label = nullptr;
+    f.values_count = f.values_next = f.items_done = 0;
 }
 
 void define_statement_label(Assembler& as, Item* item) {
@@ -637,4 +695,26 @@ void define_statement_label(Assembler& as, Item* item) {
         return;
     }
     define_label(as, item);
+}
+
+int32_t statement_symbol_value(Assembler& as, Item* item) {
+    StatementFastPath& f = as.fast_path;
+    if (f.values_next < f.values_count) return f.values[f.values_next++];
+    return symbol_value(as, item);
+}
+
+void statement_db_expression(Assembler& as, int32_t value) {
+    if (as.fast_path.items_done > 0) {
+        --as.fast_path.items_done;
+        return;
+    }
+    db_expression(as, value);
+}
+
+void statement_dw_expression(Assembler& as, int32_t value) {
+    if (as.fast_path.items_done > 0) {
+        --as.fast_path.items_done;
+        return;
+    }
+    dw_expression(as, value);
 }

@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
 """Differential test of the statement fast path: random programs, assembled
 by yarx and by the same assembler with the fast path off, must give the same
-object, listing, standard output, standard error and exit status.
+object, listing, standard output, standard error and exit status, and the
+same run-record events (yarx_event_log with and without --grammar-only).
 
-    differential.py YARX GRAMMAR_ONLY [--programs N] [--seed S]
+    differential.py YARX GRAMMAR_ONLY EVENT_LOG [--programs N] [--seed S]
+    differential.py YARX GRAMMAR_ONLY EVENT_LOG --cases DIR...
+
+With --cases, every folder below the DIRs that holds a prog.z (and an
+optional args file, as the fixtures have) is assembled instead, and its
+events are compared.
 
 The lines are plain statements of every operation form, with operands drawn
 from every class (so most combinations are wrong), mixed with what the fast
@@ -15,6 +21,8 @@ import argparse
 import os
 import random
 import re
+import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -85,6 +93,9 @@ def statement(rng):
         text = label + blank(rng) + " ".join(operand(rng) for _ in range(rng.randrange(1, 4)))
     elif roll < 90:
         text = blank(rng) + rng.choice(["list", "nolist", "eject", "title x", "end"])
+    elif roll < 91:  # a line too long for the line buffer: fatal where it overflows
+        text = label + blank(rng) + rng.choice(["ld\t(hl),(hl)", "ld\ta,0", "nop", "ld\ta,b", "jp\tlbl0"])
+        text += "\t;" + "x" * rng.randrange(180, 230)
     else:
         text = label + blank(rng) + rng.choice(OPS) + blank(rng) + operand(rng) + rng.choice(
             [" ;c", ",", ")", " )", " x", "\t; comment"])
@@ -101,47 +112,96 @@ def program(rng):
     return text + ("\n" if rng.randrange(6) else "")
 
 
-def run(binary, work, args):
+def run(binary, work, args, keep=("prog.z",)):
     for name in os.listdir(work):
-        if name != "prog.z":
+        if name not in keep:
             os.remove(os.path.join(work, name))
-    result = subprocess.run([binary] + args + ["prog.z"], cwd=work, capture_output=True, timeout=60)
+    result = subprocess.run(binary + args, cwd=work, capture_output=True, timeout=60)
     outputs = {"stdout": DATE.sub(b"DATE", result.stdout), "stderr": result.stderr, "exit": result.returncode}
     for name in sorted(os.listdir(work)):
-        if name != "prog.z":
+        if name not in keep:
             with open(os.path.join(work, name), "rb") as f:
                 outputs[name] = DATE.sub(b"DATE", f.read())  # listing page headers
     return outputs
+
+
+def events(event_log, work, args, keep, grammar_only):
+    """The event log of one run, with the outputs of that run."""
+    log = os.path.join(os.path.dirname(work), "events.log")
+    outputs = run([event_log, log] + (["--grammar-only"] if grammar_only else []), work, args, keep)
+    with open(log, "rb") as f:
+        outputs["events"] = f.read()
+    return outputs
+
+
+def report(what, fast, slow, text):
+    differing = sorted(k for k in set(fast) | set(slow) if fast.get(k) != slow.get(k))
+    print("%s differs in %s:\n%s\n" % (what, ", ".join(differing), text))
+
+
+def compare_cases(args):
+    failures = 0
+    count = 0
+    for root in args.cases:
+        for folder, _, files in sorted(os.walk(root)):
+            if "prog.z" not in files:
+                continue
+            count += 1
+            arguments = ["prog.z"]
+            if "args" in files:
+                with open(os.path.join(folder, "args")) as f:
+                    arguments = shlex.split(f.read())
+            with tempfile.TemporaryDirectory() as top:
+                work = os.path.join(top, "case")
+                shutil.copytree(folder, work, ignore=shutil.ignore_patterns("expect.*", "args"))
+                keep = tuple(os.listdir(work))
+                fast = events(args.event_log, work, arguments, keep, False)
+                slow = events(args.event_log, work, arguments, keep, True)
+            if fast != slow:
+                failures += 1
+                report(folder, fast, slow, "")
+    if failures:
+        sys.exit(1)
+    print("%d cases: the same events with and without the fast path" % count)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("yarx")
     parser.add_argument("grammar_only")
+    parser.add_argument("event_log")
+    parser.add_argument("--cases", nargs="+")
     parser.add_argument("--programs", type=int, default=300)
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
     args.yarx, args.grammar_only = os.path.abspath(args.yarx), os.path.abspath(args.grammar_only)
+    args.event_log = os.path.abspath(args.event_log)
+    if args.cases:
+        compare_cases(args)
+        return
     rng = random.Random(args.seed)
     option_sets = [[], ["-O", "-f", "-m", "-t"], ["-z", "-S", "-h"]]
     failures = 0
-    with tempfile.TemporaryDirectory() as work:
+    with tempfile.TemporaryDirectory() as top:
+        work = os.path.join(top, "case")
+        os.mkdir(work)
         for number in range(args.programs):
             text = program(rng)
-            options = option_sets[number % len(option_sets)]
+            options = option_sets[number % len(option_sets)] + ["prog.z"]
             with open(os.path.join(work, "prog.z"), "w", newline="\n") as f:
                 f.write(text)
-            fast = run(args.yarx, work, options)
-            slow = run(args.grammar_only, work, options)
-            if fast != slow:
-                failures += 1
-                differing = sorted(k for k in set(fast) | set(slow) if fast.get(k) != slow.get(k))
-                print("program %d (%s) differs in %s:\n%s\n" % (number, " ".join(options), ", ".join(differing), text))
-                if failures >= 5:
-                    break
+            runs = [(run([args.yarx], work, options), run([args.grammar_only], work, options)),
+                    (events(args.event_log, work, options, ("prog.z",), False),
+                     events(args.event_log, work, options, ("prog.z",), True))]
+            for fast, slow in runs:
+                if fast != slow:
+                    failures += 1
+                    report("program %d (%s)" % (number, " ".join(options)), fast, slow, text)
+            if failures >= 5:
+                break
     if failures:
         sys.exit(1)
-    print("%d programs: the same outputs with and without the fast path" % args.programs)
+    print("%d programs: the same outputs and events with and without the fast path" % args.programs)
 
 
 if __name__ == "__main__":
