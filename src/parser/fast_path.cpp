@@ -1,9 +1,10 @@
 // The statement fast path.
 //
 // Most lines are plain statements: an instruction, defb or defw of simple
-// expressions, defs, org, equ, a label, a comment or nothing. For these the
-// work of bison's automaton buys nothing, so they are recognised here from
-// their tokens and the grammar's action calls are made directly. Any other
+// expressions, defs, org, equ, defl, endm, a label, a comment or nothing.
+// For these the work of bison's automaton buys nothing, so they are
+// recognised here from their tokens and the grammar's action calls are made
+// directly. Any other
 // line (macro definitions and calls, conditionals, includes, strings, other
 // operators, and every line that is no statement) goes to the parser, with
 // the tokens already read handed to it first.
@@ -73,6 +74,7 @@
 #include "parser/fast_path.hpp"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "directives/data.hpp"
@@ -231,20 +233,37 @@ constexpr Rule rules[] = {
     {TK_ORG, C_EXPR, 0, A::org},
 };
 
-// The rules of each operation keyword, by token: first index and count.
+constexpr int class_count = 20;
+
+// The rules of each operation keyword, by token: their first index and
+// count, the classes their first operands take, the classes after which
+// the statement can only end (those of the one-operand rules that begin no
+// two-operand rule), and the classes of second operands after each class
+// of first operand.
 struct RuleSpan {
     uint8_t first = 0;
     uint8_t count = 0;
+    uint32_t first_classes = 0;
+    uint32_t final_classes = 0;
+    std::array<uint32_t, class_count> second_classes{};
 };
 constexpr int first_op = TK_IMPLIED;
 constexpr int last_op = TK_ORG;
 constexpr std::array<RuleSpan, last_op - first_op + 1> make_rule_spans() {
     std::array<RuleSpan, last_op - first_op + 1> spans{};
+    std::array<uint32_t, last_op - first_op + 1> first_of_two{};
     for (int i = 0; i < static_cast<int>(std::size(rules)); ++i) {
-        RuleSpan& span = spans[rules[i].token - first_op];
+        const Rule& r = rules[i];
+        RuleSpan& span = spans[r.token - first_op];
         if (span.count == 0) span.first = static_cast<uint8_t>(i);
         ++span.count;
+        span.first_classes |= r.first;
+        if (r.second == 0) span.final_classes |= r.first;
+        else first_of_two[r.token - first_op] |= r.first;
+        for (int c = 0; c < class_count; ++c)
+            if (r.first & (1u << c)) span.second_classes[c] |= r.second;
     }
+    for (size_t op = 0; op < spans.size(); ++op) spans[op].final_classes &= ~first_of_two[op];
     return spans;
 }
 constexpr std::array<RuleSpan, last_op - first_op + 1> rule_spans = make_rule_spans();
@@ -485,7 +504,7 @@ void perform(Assembler& as, const Line& line, const Rule& r, int32_t k, const Op
 
 // The rule of `span` for operands of classes `first` and `second` (0: no
 // such operand); nullptr when there is none.
-const Rule* find_rule(RuleSpan span, uint32_t first, uint32_t second) {
+const Rule* find_rule(const RuleSpan& span, uint32_t first, uint32_t second) {
     auto fits = [](uint32_t rule_class, uint32_t cls) { return cls ? (rule_class & cls) != 0 : rule_class == 0; };
     for (int i = 0; i < span.count; ++i) {
         const Rule& r = rules[span.first + i];
@@ -494,13 +513,6 @@ const Rule* find_rule(RuleSpan span, uint32_t first, uint32_t second) {
     return nullptr;
 }
 
-// The second-operand classes the rules of `span` allow after `first`.
-uint32_t second_classes(RuleSpan span, uint32_t first) {
-    uint32_t allowed = 0;
-    for (int i = 0; i < span.count; ++i)
-        if (rules[span.first + i].first & first) allowed |= rules[span.first + i].second;
-    return allowed;
-}
 
 // The lexer raised nothing while the line was read.
 bool no_new_errors(const Assembler& as, const std::array<uint8_t, ERROR_CODE_COUNT>& before) {
@@ -521,25 +533,13 @@ bool end_after_operation(Assembler& as) {
     return true;
 }
 
-// The operand classes of `span` after which its statement can only end:
-// those of its one-operand rules that begin no two-operand rule.
-uint32_t final_classes(RuleSpan span) {
-    uint32_t single = 0, first_of_two = 0;
-    for (int i = 0; i < span.count; ++i) {
-        const Rule& r = rules[span.first + i];
-        (r.second ? first_of_two : single) |= r.first;
-    }
-    return single & ~first_of_two;
-}
-
 // An operation, its keyword current; true when the line was assembled.
 bool operation(Assembler& as, Line& line, const std::array<uint8_t, ERROR_CODE_COUNT>& before) {
-    RuleSpan span = rule_spans[line.token - first_op];
+    const RuleSpan& span = rule_spans[line.token - first_op];
     if (span.count == 0) return false;
     int32_t k = line.value.item->value;
-    uint32_t first_allowed = 0;
-    for (int i = 0; i < span.count; ++i) first_allowed |= rules[span.first + i].first;
-    Operand x{}, y{};
+    uint32_t first_allowed = span.first_classes;
+    Operand x, y;
     auto run = [&](const Rule* rule, bool early) {
         if (!rule || !no_new_errors(as, before)) return false;
         perform(as, line, *rule, k, x, y);
@@ -550,10 +550,10 @@ bool operation(Assembler& as, Line& line, const std::array<uint8_t, ERROR_CODE_C
     if (first_allowed == 0) return run(find_rule(span, 0, 0), true);  // the keyword alone
     if (!line.advance()) return false;
     if (line.token == '\n') return run(find_rule(span, 0, 0), false);
-    if (!line.operand(first_allowed, final_classes(span), x)) return false;
+    if (!line.operand(first_allowed, span.final_classes, x)) return false;
     if (line.at_operand_end) return run(find_rule(span, x.cls, 0), true);
     if (line.token == '\n') return run(find_rule(span, x.cls, 0), false);
-    uint32_t second_allowed = second_classes(span, x.cls);
+    uint32_t second_allowed = span.second_classes[std::countr_zero(x.cls)];
     if (line.token != ',' || !second_allowed || !line.advance()) return false;
     if (second_allowed == C_AF) {  // ex af,af': the quote is a token of its own
         if (line.token != TK_REG_AF) return false;
@@ -617,6 +617,8 @@ bool after_label(Assembler& as, Line& line, Item* label,
         return expression_line(as, line, before, [&](int32_t v) { do_defs(as, v); });
     case TK_DEFB:
     case TK_DEFW: return data_list(as, line, before);
+    case TK_ENDM:  // an operation without an action, reduced at once
+        return no_new_errors(as, before) && end_after_operation(as);
     default:
         if (line.token < first_op || line.token > last_op) return false;
         return operation(as, line, before);
@@ -638,6 +640,8 @@ bool fast_statement(Assembler& as) {
         if (!line.advance()) return false;
         if (line.token == TK_EQU)
             return expression_line(as, line, before, [&](int32_t v) { do_equ(as, name, v); });
+        if (line.token == TK_DEFL)
+            return expression_line(as, line, before, [&](int32_t v) { do_defl(as, name, v); });
         if (line.token != ':') return false;
         label = name;
     } else if (line.token == '.') {

@@ -3,7 +3,7 @@
 # event log and a switch for the fast path (both built for these tests, not
 # installed).
 add_executable(yarx_grammar_only tests/fast_path/grammar_only.cpp)
-target_link_libraries(yarx_grammar_only PRIVATE yarx_core)
+yarx_program(yarx_grammar_only)  # linked as yarx is, for timing beside it
 add_executable(yarx_event_log tests/fast_path/event_log_main.cpp)
 target_include_directories(yarx_event_log PRIVATE ${CMAKE_SOURCE_DIR}/tests/unit)
 target_link_libraries(yarx_event_log PRIVATE yarx_core)
