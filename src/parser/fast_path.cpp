@@ -64,13 +64,14 @@
 //    every parse itself; before it, its stack holds no `statements` yet, and
 //    a syntax error there or an empty program ends the run ("file bad").
 // 6. A string's text lives in the lexer's buffer until the next token is
-//    read: a string token is never accepted, so it is always the last held.
+//    read: a string is accepted only as a defb item, which is emitted (and
+//    the parser reduces it) before the next token is read; anywhere else it
+//    is the last token held, and the parser finds it intact.
 // 7. Lines with a line error raised while they were read go to the parser
 //    too (after the held actions, at the '\n'), as do
 //    lines read while a false if skips, while the lexer is in argument or
-//    quote mode, and lines that would hold more tokens or terms than the
-//    arrays below (a defb of up to 32 items emits at most 64 bytes, so no
-//    emit-buffer overflow can happen while its line is read ahead).
+//    quote mode, and lines that would hold more tokens, terms or data items
+//    than the arrays below.
 #include "parser/fast_path.hpp"
 
 #include <array>
@@ -569,9 +570,10 @@ bool operation(Assembler& as, Line& line, const std::array<uint8_t, ERROR_CODE_C
     return run(find_rule(span, x.cls, y.cls), false);
 }
 
-// defb or defw with expressions only, its keyword current. Each item is
-// emitted once the token after it is read: a ',' at once, the '\n' when
-// the line is taken.
+// defb or defw, its keyword current. A string or two-character item of
+// defb is emitted at once, as the parser reduces it before the next token;
+// an expression item once the token after it is read: a ',' at once, the
+// '\n' when the line is taken.
 bool data_list(Assembler& as, Line& line, const std::array<uint8_t, ERROR_CODE_COUNT>& before) {
     bool words = line.token == TK_DEFW;
     auto emit_item = [&](const Expr& e) {
@@ -582,14 +584,28 @@ bool data_list(Assembler& as, Line& line, const std::array<uint8_t, ERROR_CODE_C
             db_expression(as, v);
     };
     Expr e{};
+    bool expression_item = false;
     for (int count = 0;; ++count) {
-        if (count == max_data_items || !line.advance() || !line.expression(e)) return false;
+        if (count == max_data_items || !line.advance()) return false;
+        expression_item = words || (line.token != TK_STRING && line.token != TK_TWO_CHAR);
+        if (expression_item) {
+            if (!line.expression(e)) return false;
+        } else {
+            if (line.token == TK_STRING)
+                db_string(as, line.value.text);  // the text is the lexer's until the next token
+            else
+                db_two_char(as, line.value.value);
+            ++as.fast_path.items_done;
+            if (!line.advance()) return false;
+        }
         if (line.token != ',') break;
-        emit_item(e);
-        ++as.fast_path.items_done;
+        if (expression_item) {
+            emit_item(e);
+            ++as.fast_path.items_done;
+        }
     }
     if (line.token != '\n' || !no_new_errors(as, before)) return false;
-    emit_item(e);
+    if (expression_item) emit_item(e);
     list_statement(as, as.location_counter);
     return true;
 }
@@ -707,18 +723,29 @@ int32_t statement_symbol_value(Assembler& as, Item* item) {
     return symbol_value(as, item);
 }
 
+namespace {
+
+// A defb/defw item the fast path emitted already is skipped.
+bool item_done(Assembler& as) {
+    if (as.fast_path.items_done == 0) return false;
+    --as.fast_path.items_done;
+    return true;
+}
+
+}  // namespace
+
 void statement_db_expression(Assembler& as, int32_t value) {
-    if (as.fast_path.items_done > 0) {
-        --as.fast_path.items_done;
-        return;
-    }
-    db_expression(as, value);
+    if (!item_done(as)) db_expression(as, value);
 }
 
 void statement_dw_expression(Assembler& as, int32_t value) {
-    if (as.fast_path.items_done > 0) {
-        --as.fast_path.items_done;
-        return;
-    }
-    dw_expression(as, value);
+    if (!item_done(as)) dw_expression(as, value);
+}
+
+void statement_db_string(Assembler& as, const char* text) {
+    if (!item_done(as)) db_string(as, text);
+}
+
+void statement_db_two_char(Assembler& as, int32_t value) {
+    if (!item_done(as)) db_two_char(as, value);
 }

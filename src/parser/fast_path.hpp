@@ -12,8 +12,11 @@ int statement_token(Assembler& as, bool parser_recovering);
 void start_statement_tokens(Assembler& as);
 // The grammar's actions for a label, a symbol in an expression and a defb
 // or defw item: define_label, symbol_value, db_expression, dw_expression,
-// unless the fast path made that call already, for a line it handed on.
+// db_string, db_two_char, unless the fast path made that call already, for
+// a line it handed on.
 void define_statement_label(Assembler& as, Item* item);
 int32_t statement_symbol_value(Assembler& as, Item* item);
 void statement_db_expression(Assembler& as, int32_t value);
 void statement_dw_expression(Assembler& as, int32_t value);
+void statement_db_string(Assembler& as, const char* text);
+void statement_db_two_char(Assembler& as, int32_t value);

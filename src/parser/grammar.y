@@ -290,8 +290,8 @@ db_list
     ;
 
 db_item
-    : TK_TWO_CHAR               { db_two_char(as, $1); }
-    | TK_STRING                 { db_string(as, $1); }
+    : TK_TWO_CHAR               { statement_db_two_char(as, $1); }
+    | TK_STRING                 { statement_db_string(as, $1); }
     | expr                      { statement_db_expression(as, $1); }
     ;
 

@@ -88,7 +88,9 @@ def statement(rng):
     elif roll < 80:
         text = rng.choice(["", ";", "; a comment", "\t; indented comment"])
     elif roll < 84:
-        text = label + blank(rng) + rng.choice(["defb\t\"hello\",0", "defb\t'it''s',1", "defb\t\"ab", "defw\t'ab'"])
+        text = label + blank(rng) + rng.choice(["defb\t\"hello\",0", "defb\t'it''s',1", "defb\t\"ab", "defw\t'ab'",
+                                                     "defb\t'ab',\"cde\",'x',lbl0,\"\"", "defb\t1,\"xyz\" 2", "defb\t\"q\",",
+                                                     "defb\t\"" + "s" * 120 + "\",\"" + "t" * 70 + "\""])
     elif roll < 88:
         text = label + blank(rng) + " ".join(operand(rng) for _ in range(rng.randrange(1, 4)))
     elif roll < 90:
