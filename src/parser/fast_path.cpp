@@ -685,6 +685,11 @@ bool plain_reading(const Assembler& as) {
 
 int statement_token(Assembler& as, bool parser_recovering) {
     StatementFastPath& f = as.fast_path;
+    if (f.held_next == f.held_count && f.line_start) {
+        // The parser has reduced the last statement: nothing done for it is left.
+        f.early_label = nullptr;
+        f.values_count = f.values_next = f.items_done = 0;
+    }
     if (f.held_next == f.held_count && f.line_start && f.enabled && !parser_recovering) {
         f.held_count = f.held_next = 0;
         while (plain_reading(as) && fast_statement(as)) f.held_count = f.values_count = f.items_done = 0;
