@@ -38,14 +38,14 @@ struct StatementEvent {
     StatementKind kind = StatementKind::directive;
     SourcePlace place;  // the line itself; inside a macro expansion the outermost call's line
     SourcePlace body;   // inside an expansion: the body line's place in the definition, else empty
-    int macro_depth = 0;        // expansions in progress
-    int32_t address = 0;        // run-time address (inside phase, the phased address)
+    int macro_depth = 0;  // expansions in progress
+    int32_t address = 0;  // run-time address (inside phase, the phased address)
     // Where the first byte goes in the object: its offset in a raw image
     // (after an AMSDOS header), the address its record gives it in a hex file.
     int32_t object_offset = 0;
     const uint8_t* bytes = nullptr;
     int byte_count = 0;
-    std::string_view text;  // the line's text as yarx lists it, without its newline
+    std::string_view text;     // the line's text as yarx lists it, without its newline
     int32_t listed_value = 0;  // the listing's address column (an equ's value, end's entry)
     int32_t reserved = 0;      // defs: the bytes it reserves (its zero fill is not in `bytes`)
     bool listed = false;       // the line went into the listing (none without outputs)
@@ -88,15 +88,15 @@ struct DiagnosticEvent {
     SourcePlace place;      // the best place the assembly knows
     bool printed = false;   // the message reached standard error
     int pass = 1;
-    SourcePlace body;       // inside an expansion: the body line (columns there), else empty
-    bool listed = false;    // a line error listed under its line
+    SourcePlace body;     // inside an expansion: the body line (columns there), else empty
+    bool listed = false;  // a line error listed under its line
 };
 
 enum class FileKind { source, include, read, rsym };
 
 struct FileEvent {
     FileKind kind = FileKind::source;
-    std::string_view name;   // as the assembly opened it
+    std::string_view name;    // as the assembly opened it
     SourcePlace opened_from;  // the include/read/rsym line; empty for the main source
     int pass = 1;
 };

@@ -23,8 +23,8 @@ struct RecordPlace {
 // A word (name or keyword) the lexer handed to the parser.
 struct WordPlace {
     const Item* item = nullptr;
-    int32_t token = 0;  // the token the lexer returned for it
-    RecordPlace place;  // columns in the line buffer (the expanded line inside an expansion)
+    int32_t token = 0;     // the token the lexer returned for it
+    RecordPlace place;     // columns in the line buffer (the expanded line inside an expansion)
     int body_offset = -1;  // inside an expansion: the store offset it was read at, else -1
 };
 
@@ -37,17 +37,19 @@ struct RunRecord {
     // The token being read or last read (name, number or string).
     RecordPlace token;
     int token_body_offset = -1;
-    bool token_open = false;  // its end is not known yet
+    bool token_open = false;   // its end is not known yet
     bool in_word = false;      // a name is being read and looked up: its warnings get its place
     bool name_placed = false;  // ... and such a warning has placed it already
-    RecordPlace syntax_error; // the token the parser stopped at on this statement
+    RecordPlace syntax_error;  // the token the parser stopped at on this statement
     bool syntax_error_seen = false;
-    RecordPlace wsym;             // the last wsym line
-    bool at_wsym = false;         // messages now belong to that line
+    RecordPlace wsym;      // the last wsym line
+    bool at_wsym = false;  // messages now belong to that line
     std::array<RecordPlace, record_error_codes> code_places{};
     std::array<int, record_error_codes> code_body_offsets{};
     std::array<bool, record_error_codes> code_pending{};  // raised inside the open token
+    std::array<bool, record_error_codes> code_carried{};  // raised on a listing-control line
     std::deque<std::string> file_names;  // every name a place has used; never moved
+    std::string_view last_name;          // the one used last
     // Object image position of the next byte in pass 2: the offset in a
     // raw image, the address in a hex file.
     int32_t image_offset = 0;

@@ -3,9 +3,9 @@
 #include "directives/data.hpp"
 
 #include "output/diagnostics.hpp"
-#include "output/run_record.hpp"
 #include "output/listing.hpp"
 #include "output/object_file.hpp"
+#include "output/run_record.hpp"
 #include "source/reader.hpp"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "macro_store/macro_store.hpp"
 #include "output/diagnostics.hpp"
-#include "output/run_record.hpp"
 #include "output/listing.hpp"
+#include "output/run_record.hpp"
 #include "source/lexer.hpp"
 
 void release_params(Assembler& as) {

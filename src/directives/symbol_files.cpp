@@ -115,7 +115,8 @@ File open_symbol_input(const Assembler& as, const std::string& name) {
     if (as.overlay) {
         auto found = as.overlay->find(name);
         if (found != as.overlay->end())
-            return File(fmemopen(const_cast<char*>(found->second.data()), found->second.size(), "rb"));
+            return File(
+                fmemopen(const_cast<char*>(found->second.data()), found->second.size(), "rb"));
     }
     return File(std::fopen(name.c_str(), "rb"));
 }

@@ -31,7 +31,8 @@ void read_options(Assembler& as, int argc, char** argv) {
         if (!apply_option(as, letter, scanner.option_argument))
             fatal_plain(as, "Unknown option or missing argument");
     }
-    if (scanner.next_argument != argc - 1) fatal_plain(as, "Missing, extra or mispositioned argument");
+    if (scanner.next_argument != argc - 1)
+        fatal_plain(as, "Missing, extra or mispositioned argument");
     as.files.command_name = argv[scanner.next_argument];
 }
 

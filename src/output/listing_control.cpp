@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "output/listing.hpp"
+#include "output/run_record.hpp"
 
 namespace {
 
@@ -75,6 +76,7 @@ void space_lines(Assembler& as, int count) {
 // The line of a listing-control statement is never listed; its error codes
 // stay pending for the next line.
 void list_control(Assembler& as, int kind, int32_t argument) {
+    if (as.observer) record_listing_control(as);
     as.line_length = 0;
     if (!as.second_pass) return;
     Settings& s = as.settings;

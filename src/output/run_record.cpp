@@ -84,8 +84,9 @@ StatementKind statement_kind(const Assembler& as) {
             if (token == TK_DEFB || token == TK_DEFW) return StatementKind::data;
             if (token == TK_DEFS) return StatementKind::reserved;
             if (token == TK_LIST) return StatementKind::listing_control;
-            if (token >= TK_IMPLIED && token <= TK_RST && token != TK_PHASE &&
-                token != TK_DEPHASE)
+            if (token == TK_ARGPSEUDO && word.item && std::strcmp(word.item->name, "title") == 0)
+                return StatementKind::listing_control;
+            if (token >= TK_IMPLIED && token <= TK_RST && token != TK_PHASE && token != TK_DEPHASE)
                 return StatementKind::instruction;
             return StatementKind::directive;
         }
@@ -147,12 +148,14 @@ void send_diagnostic(Assembler& as, DiagnosticEvent& event, const RecordPlace* t
 
 }  // namespace
 
+// Every token asks for its file's name: the last one answered is tried first.
 std::string_view stable_name(Assembler& as, const std::string& name) {
-    auto& names = as.record.file_names;
-    for (auto it = names.rbegin(); it != names.rend(); ++it)
-        if (*it == name) return *it;
-    names.push_back(name);
-    return names.back();
+    RunRecord& r = as.record;
+    if (r.last_name == name) return r.last_name;
+    auto found = std::find(r.file_names.begin(), r.file_names.end(), name);
+    if (found == r.file_names.end()) found = r.file_names.insert(found, name);
+    r.last_name = *found;
+    return r.last_name;
 }
 
 RecordPlace body_place(const Assembler& as, int offset) {
@@ -174,6 +177,7 @@ void start_record_pass(Assembler& as) {
     r.token = {};
     r.token_open = r.in_word = r.name_placed = r.syntax_error_seen = r.at_wsym = false;
     r.code_pending.fill(false);
+    r.code_carried.fill(false);
     r.image_offset = r.image_address = r.reserved = 0;
 }
 
@@ -312,7 +316,19 @@ void end_record_statement(Assembler& as, int32_t address, bool listed, bool text
     r.statement_ended = true;
     r.syntax_error_seen = false;
     r.code_pending.fill(false);
+    r.code_carried.fill(false);
     r.reserved = 0;
+}
+
+void record_listing_control(Assembler& as) {
+    if (as.second_pass) {
+        as.line_buffer[static_cast<size_t>(std::min(as.line_length, line_buffer_size))] = 0;
+        send_statement(as, as.location_counter, false, true);
+    }
+    RunRecord& r = as.record;
+    r.statement_ended = true;
+    for (int code = 0; code < record_error_codes; ++code)
+        if (as.line_errors[code]) r.code_carried[code] = true;
 }
 
 void record_line_error(Assembler& as, int code, bool printed, bool listed) {
@@ -326,6 +342,13 @@ void record_line_error(Assembler& as, int code, bool printed, bool listed) {
     event.listed = listed;
     const RunRecord& r = as.record;
     const RecordPlace& raised = r.code_places[code];
+    if (r.code_carried[code] && r.code_body_offsets[code] < 0) {
+        // yarx names the line after the listing control that raised it.
+        event.pass = as.second_pass ? 2 : 1;
+        event.place = source_place(raised);
+        as.observer->diagnostic(event);
+        return;
+    }
     send_diagnostic(as, event, raised.line > 0 ? &raised : nullptr, r.code_body_offsets[code]);
 }
 
@@ -442,6 +465,6 @@ void record_reserve(Assembler& as, int32_t count) {
     if (!as.settings.hex_output && count > 0)
         r.image_offset = static_cast<int32_t>(static_cast<uint32_t>(r.image_offset) +
                                               static_cast<uint32_t>(count));
-    r.image_address = static_cast<int32_t>(static_cast<uint32_t>(r.image_address) +
-                                           static_cast<uint32_t>(count));
+    r.image_address =
+        static_cast<int32_t>(static_cast<uint32_t>(r.image_address) + static_cast<uint32_t>(count));
 }

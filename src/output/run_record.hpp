@@ -37,6 +37,10 @@ void record_raise(Assembler& as, int code);
 // listing decision). Its words and error places are then done with.
 void end_record_statement(Assembler& as, int32_t address, bool listed, bool text_line);
 
+// A listing-control statement (never listed; its error codes wait for the
+// next line): in pass 2 its statement event.
+void record_listing_control(Assembler& as);
+
 // Diagnostics, beside the report of each.
 void record_line_error(Assembler& as, int code, bool printed, bool listed);
 void record_warning(Assembler& as, int index);

@@ -3,8 +3,8 @@
 
 #include "directives/macros.hpp"
 #include "output/diagnostics.hpp"
-#include "output/run_record.hpp"
 #include "output/listing.hpp"
+#include "output/run_record.hpp"
 #include "source/lexer.hpp"
 
 // Pass 1 defines the label; pass 2 checks it against its pass-1 address.

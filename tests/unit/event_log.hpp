@@ -1,6 +1,7 @@
 // A run observer that writes every event as one line of text, for tests.
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -11,8 +12,8 @@ public:
     std::string text;
 
     void statement(const StatementEvent& e) override {
-        static const char* const kinds[] = {"instruction", "data",            "reserved",
-                                            "directive",   "listing_control", "false_if"};
+        static const char* const kinds[] = {"instruction",     "data",    "reserved", "directive",
+                                            "listing_control", "false_if"};
         line("stmt %s %s", kinds[static_cast<int>(e.kind)], place(e.place, e.body).c_str());
         add(" depth=%d addr=%04X off=%04X col=%04X", e.macro_depth, unsigned(e.address) & 0xFFFFu,
             unsigned(e.object_offset), unsigned(e.listed_value) & 0xFFFFu);
@@ -51,16 +52,22 @@ public:
     }
 
 private:
-    template <typename... Args>
-    void add(const char* format, Args... args) {
+    [[gnu::format(printf, 2, 3)]] void add(const char* format, ...) {
         char buffer[512];
-        std::snprintf(buffer, sizeof buffer, format, args...);
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
         text += buffer;
     }
-    template <typename... Args>
-    void line(const char* format, Args... args) {
+    [[gnu::format(printf, 2, 3)]] void line(const char* format, ...) {
         if (!text.empty()) text += '\n';
-        add(format, args...);
+        char buffer[512];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        text += buffer;
     }
 
     static const char* symbol_kind(SymbolKind kind) {

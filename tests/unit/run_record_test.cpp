@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +76,27 @@ struct StderrCapture {
     }
 };
 
+// The listing's page headers carry the time of the run ("Jan  5 14:30").
+std::string without_dates(std::string text) {
+    static const char shape[] = "Aaa #9 99:99";  // A upper, a lower, 9 digit, # digit or blank
+    constexpr size_t width = sizeof shape - 1;
+    auto fits = [](char want, unsigned char c) {
+        switch (want) {
+        case 'A': return std::isupper(c) != 0;
+        case 'a': return std::islower(c) != 0;
+        case '9': return std::isdigit(c) != 0;
+        case '#': return c == ' ' || std::isdigit(c) != 0;
+        default: return c == static_cast<unsigned char>(want);
+        }
+    };
+    for (size_t at = 0; at + width <= text.size(); ++at) {
+        size_t i = 0;
+        while (i < width && fits(shape[i], static_cast<unsigned char>(text[at + i]))) ++i;
+        if (i == width) text.replace(at, width, width, '#');
+    }
+    return text;
+}
+
 std::vector<std::string> case_arguments(const fs::path& dir) {
     fs::path args = dir / "args";
     return fs::exists(args) ? words(read_text(args)) : std::vector<std::string>{"prog.z"};
@@ -124,9 +145,7 @@ TEST_P(RunRecordCase, ObserverLeavesOutputsAlone) {
         std::string text = "exit " + std::to_string(status) + "\n" + capture.finish();
         for (const char* name : {"prog.lst", "prog.bin", "prog.hex", "prog.sym"})
             if (fs::exists(name)) text += std::string("--- ") + name + "\n" + read_text(name);
-        // The listing's page headers carry the time of the run.
-        static const std::regex date("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}");
-        return std::regex_replace(text, date, "DATE");
+        return without_dates(text);
     };
     EXPECT_EQ(outputs(false), outputs(true));
 }
@@ -166,7 +185,9 @@ std::vector<std::string> case_names() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RunRecordCase, testing::ValuesIn(case_names()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 // The overlay's texts stand for files of exactly their names; any other
 // name is read from the disk.
