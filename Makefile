@@ -1,9 +1,10 @@
 # yarx: build, test and install over CMake and Ninja.
 #
 #   make / make build   release build in build/release
-#   make demo           assemble examples/hello.z in build/demo and show the result
+#   make demo           build yarx alone, assemble examples/hello.z in build/demo
 #   make test           unit tests and fixtures, release and sanitizer builds
 #   make bench          time yarx (and GNU as for the Z80) on generated programs
+#   make deb            a Debian package of yarx and its tools in build/deb
 #   make install        install the release build under $(DESTDIR)$(PREFIX)
 #   make uninstall      remove what make install installed there
 #   make clean          remove build/
@@ -17,7 +18,7 @@ DEMO     := build/demo
 # Warnings are errors in CI (the CI variable is set there).
 WERROR := -DYARX_WERROR=$(if $(CI),ON,OFF)
 
-.PHONY: all build release sanitize demo test install uninstall clean bison bench hyperfine
+.PHONY: all build configure release sanitize demo test deb install uninstall clean bison bench hyperfine
 
 all: build
 
@@ -41,15 +42,19 @@ endef
 bison:
 	$(call need_package,bison,to build yarx)
 
-release: bison
+configure: bison
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release $(WERROR)
+
+release: configure
 	cmake --build $(RELEASE)
 
 sanitize: bison
 	cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYARX_SANITIZE=ON $(WERROR)
 	cmake --build $(SANITIZE)
 
-demo: release
+# Only yarx itself: the demo needs neither the tools nor the tests.
+demo: configure
+	cmake --build $(RELEASE) --target yarx
 	rm -rf $(DEMO)
 	mkdir -p $(DEMO)
 	cp examples/hello.z $(DEMO)/
@@ -65,6 +70,10 @@ test: release sanitize
 	echo "== tests: sanitizer build"; \
 	ctest --test-dir $(SANITIZE) --output-on-failure || status=1; \
 	exit $$status
+
+# Everything make install installs, under /usr; see package/deb.sh.
+deb: release
+	bash package/deb.sh . $(RELEASE) build/deb
 
 hyperfine:
 	$(call need_package,hyperfine,for the benchmark)

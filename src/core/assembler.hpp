@@ -166,6 +166,8 @@ struct Settings {
     uint8_t optimise_hints = 0;
 };
 
+class OutputFile;  // output/output_file.hpp
+
 // The names of the run's files, from the command line.
 struct FileNames {
     std::string command_name;  // the source name exactly as typed
@@ -174,6 +176,9 @@ struct FileNames {
     std::string listing_name;
     std::string store_name;
     bool outputs_pending = false;  // object and listing files opened but not yet truncated
+    // How the object and listing files are written: each a new file put in
+    // place of the name at the end, or the file itself.
+    std::shared_ptr<OutputFile> object_output, listing_output;
 };
 
 constexpr int item_table_size = 2000;

@@ -15,6 +15,7 @@
 
 #include "macro_store/macro_store.hpp"
 #include "output/diagnostics.hpp"
+#include "output/output_file.hpp"
 #include "output/run_record.hpp"
 #include "source/host_names.hpp"
 #include "source/item_table.hpp"
@@ -66,10 +67,9 @@ bool names_other_file(const Assembler& as, const std::string& name) {
            (as.listing.listing_is_file && same_file(name, f.listing_name));
 }
 
-void write_bytes(Assembler& as, std::FILE* file, const void* data, size_t size,
-                 const std::string& name) {
-    if (size && std::fwrite(data, 1, size, file) != size)
-        fatal_name(as, "Cannot write symbol file", name);
+// Writing stops at the first failure; `written` says whether all went out.
+void write_bytes(std::FILE* file, const void* data, size_t size, bool& written) {
+    if (written && size) written = std::fwrite(data, 1, size, file) == size;
 }
 
 // Names only referenced, never defined, are dropped for good: the run is over.
@@ -86,12 +86,12 @@ int drop_undeclared(Assembler& as) {
     return count;
 }
 
-void write_store(Assembler& as, std::FILE* file, const std::string& name) {
+void write_store(Assembler& as, std::FILE* file, bool& written) {
     uint8_t piece[piece_size];
     store_seek(as, 0, 0);
     int got;
-    while ((got = store_read(as, piece, 1, piece_size)) > 0)
-        write_bytes(as, file, piece, static_cast<size_t>(got), name);
+    while (written && (got = store_read(as, piece, 1, piece_size)) > 0)
+        write_bytes(file, piece, static_cast<size_t>(got), written);
 }
 
 bool defined_kind(int32_t kind) {
@@ -180,29 +180,29 @@ void remember_loads(Assembler& as, const std::vector<int>& slots) {
 
 }  // namespace
 
+// The file takes its name once written, also after a failed write (which
+// ends the run), so that the name holds what was written.
 void write_symbol_file(Assembler& as, std::string name) {
     to_host_separators(name);
     if (as.observer) record_symbol_file_messages(as);
-    File file(names_other_file(as, name) ? nullptr : std::fopen(name.c_str(), "wb"));
-    if (!file) {
+    OutputFile file;
+    if (names_other_file(as, name) || !file.open(name)) {
         write_message(as, ("Cannot create symbol file `" + name + "'\n").c_str());
         as.exit_status = 1;
         return;
     }
     int count = drop_undeclared(as);
+    bool written = true;
     Record header = make_record(as.listing.page_title, symbol_file_mark, count);
-    write_bytes(as, file.get(), header.data(), record_size, name);
+    write_bytes(file.stream(), header.data(), record_size, written);
     for (const Item& item : as.items.slots) {
         if (item.kind == 0) continue;
         Record record = make_record(item.name, item.value, item.kind);
-        write_bytes(as, file.get(), record.data(), record_size, name);
+        write_bytes(file.stream(), record.data(), record_size, written);
     }
-    write_store(as, file.get(), name);
+    write_store(as, file.stream(), written);
     // A buffered write error may only show when the file is closed.
-    std::FILE* raw = file.release();
-    bool failed = std::ferror(raw) != 0;
-    failed = std::fclose(raw) != 0 || failed;
-    if (failed) fatal_name(as, "Cannot write symbol file", name);
+    if (!file.commit_as_written() || !written) fatal_name(as, "Cannot write symbol file", name);
 }
 
 SymbolFileRead read_symbol_file(Assembler& as, std::string name) {

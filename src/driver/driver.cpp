@@ -51,8 +51,9 @@ void open_source(Assembler& as) {
 
 // Not truncated yet: an include or symbol file read in pass 1 may turn out
 // to be this file (output_files.hpp).
-std::FILE* create_output(Assembler& as, const std::string& name) {
-    std::FILE* file = open_output(name);
+std::FILE* create_output(Assembler& as, std::shared_ptr<OutputFile>& output,
+                         const std::string& name) {
+    std::FILE* file = open_output(output, name);
     if (file) std::setvbuf(file, nullptr, _IOFBF, output_buffer_size);
     if (file) {
         as.files.outputs_pending = true;
@@ -71,7 +72,7 @@ void open_object(Assembler& as) {
     if (!as.settings.object_output) return;
     const char* message = "Cannot create binary file";
     if (same_file(f.object_name, f.source_name)) fatal_name(as, message, f.object_name);
-    as.object.object_file = create_output(as, f.object_name);
+    as.object.object_file = create_output(as, f.object_output, f.object_name);
     if (!as.object.object_file) fatal_name(as, message, f.object_name);
 }
 
@@ -88,7 +89,7 @@ void open_listing(Assembler& as) {
                                                    same_file(f.listing_name, f.object_name));
     if (shares_object || same_file(f.listing_name, f.source_name))
         fatal_name(as, message, f.listing_name);
-    std::FILE* file = create_output(as, f.listing_name);
+    std::FILE* file = create_output(as, f.listing_output, f.listing_name);
     if (!file) fatal_name(as, message, f.listing_name);
     as.listing.listing_file = file;
     as.listing.listing_is_file = true;
@@ -154,13 +155,11 @@ void finish(Assembler& as) {
     flush_listing(as);
 }
 
+// Each file takes its name only now, whatever it holds (output_file.hpp).
 void close_outputs(Assembler& as) {
-    if (as.object.object_file) std::fclose(as.object.object_file);
-    as.object.object_file = nullptr;
-    if (as.listing.listing_is_file)
-        std::fclose(as.listing.listing_file);
-    else if (as.listing.listing_file)
+    if (!as.listing.listing_is_file && as.listing.listing_file)
         std::fflush(as.listing.listing_file);
+    close_output_files(as);
     as.listing.listing_file = nullptr;
     as.listing.listing_is_file = false;
 }
@@ -172,15 +171,17 @@ void prepare_run(Assembler& as) {
     as.listing.page_title = as.files.command_name;
 }
 
+// The usage or version text: 0, or 1 with a message when it could not be written.
+int write_text(Assembler& as, const char* text) {
+    std::fputs(text, stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    write_message(as, "Cannot write standard output\n");
+    return 1;
+}
+
 int assemble(Assembler& as, int argc, char** argv) {
-    if (argc < 2 || !std::strcmp(argv[1], "--help")) {
-        std::fputs(usage_text, stdout);
-        return 0;
-    }
-    if (!std::strcmp(argv[1], "--version")) {
-        std::fputs(version_text, stdout);
-        return 0;
-    }
+    if (argc < 2 || !std::strcmp(argv[1], "--help")) return write_text(as, usage_text);
+    if (!std::strcmp(argv[1], "--version")) return write_text(as, version_text);
     as.listing.listing_file = stdout;
     read_options(as, argc, argv);
     open_source(as);

@@ -3,21 +3,23 @@
 #include "driver/tool_support.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "driver/command_line.hpp"
 #include "output/diagnostics.hpp"
 
+// The text is all the run does, so a failed write ends it here.
 bool tool_help_or_version(int argc, char** argv, const char* program, const char* usage) {
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-        if (!std::strcmp(argv[i], "--help")) {
+        bool help = !std::strcmp(argv[i], "--help");
+        if (!help && std::strcmp(argv[i], "--version") != 0) continue;
+        if (help)
             std::fputs(usage, stdout);
-            return true;
-        }
-        if (!std::strcmp(argv[i], "--version")) {
+        else
             std::printf("%s %s\n", program, YARX_VERSION);
-            return true;
-        }
+        if (tool_finish_output(program) != 0) std::exit(1);
+        return true;
     }
     return false;
 }

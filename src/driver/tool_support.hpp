@@ -8,7 +8,8 @@
 #include "core/assembler.hpp"
 
 // --help or --version anywhere before "--": prints the usage or
-// "program version" on standard output and returns true.
+// "program version" on standard output and returns true. When standard
+// output cannot be written, it says so and exits with status 1.
 bool tool_help_or_version(int argc, char** argv, const char* program, const char* usage);
 // A bad command line: "program: text (see program --help)" on standard
 // error; returns the exit status 1.

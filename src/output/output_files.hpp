@@ -13,9 +13,13 @@
 
 #include "core/assembler.hpp"
 
-// Opens `name` for writing, creating it when it is missing but keeping its
-// contents; none when it cannot be opened.
-std::FILE* open_output(const std::string& name);
+// Whether standard output is the regular file `name` (as a shell's >> or
+// 1<> can make it), so that writing it would change that file.
+bool is_standard_output(const std::string& name);
+// Opens `name` for writing into `output` (output_file.hpp): a missing name
+// is created at once, an existing file keeps its contents until claimed, or
+// until the end when a new file replaces it. None when it cannot be opened.
+std::FILE* open_output(std::shared_ptr<OutputFile>& output, const std::string& name);
 // Truncates the object and listing files opened so far (once) and writes the
 // AMSDOS header's placeholder. With `report`, a file that cannot be truncated
 // is a fatal write error; a fatal error already under way claims without.
@@ -24,3 +28,6 @@ void claim_outputs(Assembler& as, bool report);
 // in pass 1, is the object or the listing file; that output is closed
 // untouched first.
 void refuse_output_as_input(Assembler& as, const std::string& name);
+// Closes the object and listing files; each gets what was written to it,
+// also after a write error or a fatal one.
+void close_output_files(Assembler& as);

@@ -2,7 +2,8 @@
 // table, and each sample of samples.txt, gets the expected scope.  A small
 // tokenizer does what a TextMate engine does on one line: from the current
 // position, the pattern whose match starts first wins (ties go to the
-// earlier pattern); a begin/end rule covers up to its end match.
+// earlier pattern); a begin/end rule covers up to its end match, and a
+// match rule's captures give their parts of the match their own scopes.
 // Usage: node grammar_scopes.js GRAMMAR KEYWORDS SAMPLES
 "use strict";
 const fs = require("fs");
@@ -12,7 +13,7 @@ const grammar = JSON.parse(fs.readFileSync(grammarFile, "utf8"));
 // Oniguruma's leading (?i) becomes JavaScript's i flag.
 function regex(source) {
   const ci = source.startsWith("(?i)");
-  return new RegExp(ci ? source.slice(4) : source, ci ? "gi" : "g");
+  return new RegExp(ci ? source.slice(4) : source, ci ? "dgi" : "dg");
 }
 
 // The grammar's patterns in order, includes resolved.
@@ -28,7 +29,17 @@ const rules = flatten(grammar.patterns, []).map((p) => ({
   name: p.name,
   match: regex(p.match || p.begin),
   end: p.end && regex(p.end),
+  captures: p.captures,
 }));
+
+// The scope at column col inside match m of rule r: a capture's, else the rule's.
+function captureScope(r, m, col) {
+  for (const [group, capture] of Object.entries(r.captures || {})) {
+    const span = m.indices[group];
+    if (span && col >= span[0] && col < span[1]) return capture.name;
+  }
+  return r.name;
+}
 
 // The scope at column col of line (undefined where no rule applies).
 function scopeAt(line, col) {
@@ -45,12 +56,12 @@ function scopeAt(line, col) {
           const e = r.end.exec(line);
           stop = e ? e.index + e[0].length : line.length;
         }
-        best = { start: m.index, stop, name: r.name };
+        best = { start: m.index, stop, rule: r, match: m };
       }
     }
     if (!best) return undefined;
     if (col < best.start) return undefined;
-    if (col < best.stop) return best.name;
+    if (col < best.stop) return captureScope(best.rule, best.match, col);
     pos = best.stop;
   }
   return undefined;
@@ -67,10 +78,17 @@ for (const kw of keywords) {
 const samples = fs.readFileSync(sampleFile, "utf8").split("\n")
   .filter((l) => l && !l.startsWith("#"));
 for (const sample of samples) {
-  const [text, , want] = sample.split("\t");
+  const [text, , want, at] = sample.split("\t");
   const atStart = text.startsWith("^");
-  const line = atStart ? text.slice(1) : "\tdefb\t" + text;
-  const got = scopeAt(line, atStart ? 0 : 6) || "";
+  const body = text.replace(/\\t/g, "\t");
+  const line = atStart ? body.slice(1) : "\tdefb\t" + body;
+  const col = at ? line.indexOf(at) : atStart ? 0 : 6;
+  if (col < 0) {
+    console.log(`'${text}': no '${at}' in the line`);
+    failures++;
+    continue;
+  }
+  const got = scopeAt(line, col) || "";
   if (!got.startsWith(want)) {
     console.log(`'${text}': scope '${got}', expected '${want}'`);
     failures++;

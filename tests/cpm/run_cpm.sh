@@ -1,8 +1,8 @@
 #!/bin/bash
 # Assembles examples/NAME.z (with the other examples beside it, for its
-# includes) and runs it in the Z80 host under CP/M; its output must be
+# includes) and runs it under yarx-cpm; its output must be
 # tests/cpm/NAME.out, each line ended by CR LF as CP/M programs write.
-# Usage: run_cpm.sh YARX HOST SOURCE_DIR NAME   (HOST empty: skipped)
+# Usage: run_cpm.sh YARX YARX_CPM SOURCE_DIR NAME   (YARX_CPM empty: skipped)
 set -u
 yarx=$1
 host=$2
@@ -19,9 +19,9 @@ if [ $status -ne 0 ] || [ -s yarx.err ]; then
     cat yarx.err
     exit 1
 fi
-"$host" "$name.bin" > run.out
+"$host" --max-steps 10000000 "$name.bin" > run.out < /dev/null
 status=$?
-[ $status -eq 0 ] || { echo "$name.bin did not end (host status $status)"; exit 1; }
+[ $status -eq 0 ] || { echo "$name.bin did not end (yarx-cpm status $status)"; exit 1; }
 sed 's/$/\r/' "$root/tests/cpm/$name.out" > expect.out
 if ! cmp -s expect.out run.out; then
     echo "$name.bin printed (- expected, + printed):"

@@ -20,7 +20,7 @@ if command -v mandoc >/dev/null; then
 fi
 [ "$checked" = 1 ] || { echo "neither groff nor mandoc installed: skipped"; exit 77; }
 
-options=$("$yarx" --help | sed -n 's/^ *\(--*[A-Za-z]*\) .*/\1/p')
+options=$("$yarx" --help | sed -n 's/^ *\(--*[A-Za-z][A-Za-z-]*\) .*/\1/p')
 [ -n "$options" ] || { echo "no options found in yarx --help"; exit 1; }
 # An entry is a .TP paragraph whose tag is the option.
 tags=$(awk 'previous == ".TP" && /^\.BI? / { print $2 } { previous = $1 }' "$page" | sed 's/\\-/-/g')

@@ -1,11 +1,20 @@
 # The user documentation: the examples of the guide and the error reference
 # are run and must show what the documents show, every message is in the
 # reference, the manual page is lint-clean, and install/uninstall work.
+# The sessions' companion tools: yarx-cpm only where z80ex was found.
+set(docs_tools $<TARGET_FILE:yarx-port> $<TARGET_FILE:yarx-tap> $<TARGET_FILE:yarx-cycles>
+               $<TARGET_FILE:yarx-sld>)
+if(TARGET yarx-cpm)
+  list(APPEND docs_tools $<TARGET_FILE:yarx-cpm>)
+endif()
 foreach(doc guide errors)
   add_test(NAME docs_${doc}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/docs/run_transcripts.sh $<TARGET_FILE:yarx>
-                   ${CMAKE_SOURCE_DIR}/docs/${doc}.md)
+                   ${CMAKE_SOURCE_DIR}/docs/${doc}.md ${docs_tools})
 endforeach()
+
+add_test(NAME docs_reserved_words
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/docs/check_reserved.sh ${CMAKE_SOURCE_DIR})
 
 add_test(NAME docs_every_message
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/docs/check_messages.sh ${CMAKE_SOURCE_DIR}/src

@@ -88,6 +88,15 @@ inline int assemble(const std::vector<std::string>& words, const Texts& before =
     return status;
 }
 
+// One run of a companion tool's main (built into the target under another
+// name) on a whole command line, program name first.
+inline int run_tool(int (*tool_main)(int, char**), std::vector<std::string> words) {
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return tool_main(static_cast<int>(words.size()), argv.data());
+}
+
 // With YARX_FUZZ_SHOW set, a target shows each command line and its
 // sources on standard error (run one input, without -close_fd_mask).
 inline void show(const std::vector<std::string>& words, bool first) {

@@ -46,6 +46,23 @@ for kind in source include read rsym; do
     done
 done
 
+# Standard output opened on an input (1<> writes in place, >> appends): the
+# listing on standard output, or the report of -l, is refused the same way.
+for kind in source include read rsym; do
+    for options in "-x -" "-l"; do
+        prepare "$kind" listing none
+        source=prog.z
+        [ "$kind" = source ] && source=in.z
+        what="standard output ($options) over $kind"
+        # shellcheck disable=SC2086
+        (cd case && "$yarx" $options "$source" 1<> in.z 2> ../stderr)
+        status=$?
+        [ "$status" = 1 ] || fail "$what: status $status"
+        [ "$(cat stderr)" = "Cannot create list file \`-'" ] || fail "$what: stderr '$(cat stderr)'"
+        cmp -s case/in.z in.orig || fail "$what: the input was changed"
+    done
+done
+
 # Outputs that already exist and are no inputs: replaced whole, after a
 # normal run (raw, hex, AMSDOS) and after a fatal error in pass 1.
 stale() {

@@ -1,5 +1,5 @@
 # The ZX Spectrum example run in the Z80 host with a 48K memory map.
-include(${CMAKE_SOURCE_DIR}/tests/cpm/z80_host.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/host/z80_host.cmake)
 add_test(NAME spectrum_zxscreen
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/spectrum/zxscreen.sh $<TARGET_FILE:yarx>
                  "${YARX_Z80_HOST}" ${CMAKE_SOURCE_DIR} $<TARGET_FILE:yarx-tap>)

@@ -1,6 +1,6 @@
 #!/bin/bash
-# examples/zxscreen.z on a 48K Spectrum memory map: it must return, set a
-# blue border, and leave on the screen exactly the eight colour bands and
+# examples/zxscreen.z on a 48K Spectrum memory map: it must wait for a key
+# and then return, set a blue border, and leave on the screen exactly the eight colour bands and
 # the diagonal line, checked against the Spectrum's screen layout computed
 # here; then its tape, made by yarx-tap, must carry exactly that code.
 # Usage: zxscreen.sh YARX HOST SOURCE_DIR YARX_TAP   (HOST empty: skipped)
@@ -16,8 +16,14 @@ work_on_examples zxscreen.z
 "$yarx" zxscreen.z 2> yarx.err || fail "yarx: $(cat yarx.err)"
 [ -s yarx.err ] && fail "yarx: $(cat yarx.err)"
 grep -q '^ *[0-9]*:	8000  ' zxscreen.lst || fail "the code does not start at 8000h"
-"$host" --spectrum --dump 4000 1b00 screen.bin --ports ports.txt zxscreen.bin ||
-    fail "zxscreen.bin did not return"
+# The picture stays: with no key pressed the program never returns; with a
+# key pressed it does (the first reads see no key: it waits for a release
+# before it waits for a key).
+"$host" --spectrum --steps 2000000 zxscreen.bin 2> run.err &&
+    fail "zxscreen.bin returned with no key pressed"
+grep -q "still running" run.err || fail "zxscreen.bin without a key: $(cat run.err)"
+"$host" --spectrum --key-after 100 --dump 4000 1b00 screen.bin --ports ports.txt zxscreen.bin ||
+    fail "zxscreen.bin did not return after a key"
 
 # The border: one OUT to the ULA (port FEh, any high byte) with blue, 1.
 [ "$(cut -c3- ports.txt)" = "FE 01" ] || fail "port writes: $(cat ports.txt)"

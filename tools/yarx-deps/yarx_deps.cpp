@@ -14,6 +14,7 @@
 #include "driver/file_names.hpp"
 #include "driver/tool_support.hpp"
 #include "output/diagnostics.hpp"
+#include "output/output_files.hpp"
 #include "source/host_names.hpp"
 
 namespace {
@@ -39,17 +40,52 @@ struct Request {
 
 int usage_error(const std::string& text) { return tool_usage_error(program, text); }
 
-// A name as make reads it in a rule: blanks, '#' and '$' escaped.
-std::string make_word(const std::string& name) {
-    std::string word;
+// Where a name stands in a rule: a '%' makes a target a pattern but is plain
+// in a prerequisite, and a '|' starts the order-only prerequisites but is
+// plain in a target (where a backslash before it would stay).
+enum class Place { target, prerequisite };
+
+// Characters make would read as syntax, which a backslash makes plain.
+bool needs_backslash(char c, Place place) {
+    if (c == '%') return place == Place::target;
+    if (c == '|') return place == Place::prerequisite;
+    return c != 0 && std::strchr(" #:*?[", c) != nullptr;
+}
+
+// Whether make can read `name` as one word of a rule: nothing escapes a
+// newline, ';' (a recipe), '=' (a variable), a tab (an escaped one is a
+// blank in a target), a trailing backslash (a line joined) or the form a(b)
+// (an archive member).
+bool readable_in_rule(const std::string& name) {
+    if (name.find_first_of("\n;=\t") != std::string::npos) return false;
+    if (!name.empty() && name.back() == '\\') return false;
+    return !(name.size() > 1 && name.back() == ')' && name.find('(') != std::string::npos);
+}
+
+// A name as make reads it in a rule: a backslash before each character of
+// make's syntax (and the backslashes right before it doubled), '$' doubled,
+// and a leading '~' (a home directory) behind "./".
+std::string make_word(const std::string& name, Place place) {
+    std::string word = name.size() && name[0] == '~' ? "./" : "";
+    size_t backslashes = 0;
     for (char c : name) {
-        if (c == '$')
+        if (c == '$') {
             word += '$';
-        else if (c == ' ' || c == '\t' || c == '#')
+        } else if (needs_backslash(c, place)) {
+            word.append(backslashes, '\\');
             word += '\\';
+        }
+        backslashes = c == '\\' ? backslashes + 1 : 0;
         word += c;
     }
     return word;
+}
+
+// A name in a message: one line whatever it holds.
+std::string shown_name(const std::string& name) {
+    std::string shown;
+    for (char c : name) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return shown;
 }
 
 // Each file once, in the order the assembly first opened it.
@@ -80,12 +116,25 @@ Targets targets_of(const Request& request) {
 
 void print_rule(const Request& request, const Targets& targets,
                 const std::vector<std::string>& inputs) {
-    const std::string &object = targets.object, &listing = targets.listing;
-    std::string rule = make_word(object) + ' ' + make_word(listing) + ':';
-    for (const std::string& input : inputs) rule += ' ' + make_word(input);
+    std::string rule = make_word(targets.object, Place::target) + ' ' +
+                       make_word(targets.listing, Place::target) + ':';
+    for (const std::string& input : inputs) rule += ' ' + make_word(input, Place::prerequisite);
     std::puts(rule.c_str());
     if (!request.phony_rules) return;
-    for (size_t i = 1; i < inputs.size(); ++i) std::printf("\n%s:\n", make_word(inputs[i]).c_str());
+    for (size_t i = 1; i < inputs.size(); ++i)
+        std::printf("\n%s:\n", make_word(inputs[i], Place::target).c_str());
+}
+
+// A name make cannot read gives no rule at all.
+bool refuse_unreadable(const Targets& targets, const std::vector<std::string>& inputs) {
+    std::vector<std::string> names{targets.object, targets.listing};
+    names.insert(names.end(), inputs.begin(), inputs.end());
+    for (const std::string& name : names) {
+        if (readable_in_rule(name)) continue;
+        tool_message(program, shown_name(name), "make cannot read this name in a rule");
+        return true;
+    }
+    return false;
 }
 
 // 0 when the command line is good, else the exit status.
@@ -137,6 +186,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    print_rule(request, targets, unique_names(as->reader.input_names));
+    std::vector<std::string> inputs = unique_names(as->reader.input_names);
+    for (const std::string& input : inputs) {
+        if (!is_standard_output(input)) continue;
+        tool_message(program, input, "standard output would overwrite this input");
+        return 1;
+    }
+    if (refuse_unreadable(targets, inputs)) return 1;
+    print_rule(request, targets, inputs);
     return tool_finish_output(program);
 }

@@ -14,6 +14,7 @@
 #include "driver/command_line.hpp"
 #include "driver/tool_support.hpp"
 #include "output/diagnostics.hpp"
+#include "output/output_files.hpp"
 #include "source/lexer.hpp"
 
 namespace {
@@ -188,6 +189,10 @@ int main(int argc, char** argv) {
     if (scanner.next_argument != argc - 1) return usage_error("one symbol file expected");
     std::string name = argv[scanner.next_argument];
 
+    if (is_standard_output(name)) {
+        tool_message(program, name, "standard output would overwrite the symbol file");
+        return 1;
+    }
     auto as = std::make_unique<Assembler>();
     // The item table may fill up: a fatal error, whose message is enough.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> sink(discard_listing(*as, program),

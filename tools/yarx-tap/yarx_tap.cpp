@@ -9,6 +9,12 @@
 //   11..12 length of the data
 //   13..14 program: autostart line; CODE: start address
 //   15..16 program: length without variables; CODE: 32768
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -17,9 +23,9 @@
 
 #include "driver/tool_support.hpp"
 #include "output/diagnostics.hpp"
+#include "output/output_file.hpp"
 #include "source/host_names.hpp"
 #include "source/lexer.hpp"
-#include "source/reader.hpp"
 
 namespace {
 
@@ -42,6 +48,8 @@ constexpr char usage[] =
 constexpr int name_length = 10;
 constexpr int memory_top = 65536;
 constexpr int loader_line = 10;
+// A block's length counts its flag and checksum bytes in 16 bits.
+constexpr size_t largest_image = 65535 - 2;
 
 using Bytes = std::vector<unsigned char>;
 
@@ -180,6 +188,34 @@ int read_command_line(int argc, char** argv, Request& request) {
     return 0;
 }
 
+enum class ImageRead { loaded, cannot_open, too_large };
+
+// The image, read only when it can fit in a block: a regular file's size is
+// known first, and of anything else at most one byte past the limit is read.
+ImageRead read_image(const std::string& name, Bytes& image) {
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ImageRead::cannot_open;
+    struct stat info {};
+    ImageRead result = ImageRead::loaded;
+    if (::fstat(fd, &info) != 0) result = ImageRead::cannot_open;
+    if (result == ImageRead::loaded && S_ISREG(info.st_mode) &&
+        static_cast<uintmax_t>(info.st_size) > largest_image)
+        result = ImageRead::too_large;
+    image.assign(largest_image + 1, 0);
+    size_t size = 0;
+    while (result == ImageRead::loaded && size < image.size()) {
+        ssize_t got = ::read(fd, image.data() + size, image.size() - size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) result = ImageRead::cannot_open;
+        if (got <= 0) break;
+        size += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    image.resize(size);
+    if (result == ImageRead::loaded && size > largest_image) result = ImageRead::too_large;
+    return result;
+}
+
 bool printable(const std::string& text) {
     for (char c : text) {
         if (c < ' ' || c > '~') return false;
@@ -187,16 +223,17 @@ bool printable(const std::string& text) {
     return true;
 }
 
-// The tape file, or a message; a tape that fails half-way is removed.
+// The tape file, or a message. The tape replaces the file of that name only
+// once it is complete; a failed write leaves that file as it was.
 bool write_tape(const std::string& name, const Bytes& tape) {
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    if (!file) {
+    OutputFile file;
+    if (!file.open(name)) {
         tool_message(program, name, "cannot create tape file");
         return false;
     }
-    bool written = std::fwrite(tape.data(), 1, tape.size(), file) == tape.size();
-    if (std::fclose(file) == 0 && written) return true;
-    std::remove(name.c_str());
+    bool written = std::fwrite(tape.data(), 1, tape.size(), file.stream()) == tape.size();
+    if (written && file.commit()) return true;
+    file.discard();
     tool_message(program, name, "cannot write tape file");
     return false;
 }
@@ -225,8 +262,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     Bytes image;
-    if (!load_file(image_name, image)) {
-        tool_message(program, image_name, "cannot open image");
+    switch (read_image(image_name, image)) {
+    case ImageRead::loaded: break;
+    case ImageRead::cannot_open: tool_message(program, image_name, "cannot open image"); return 1;
+    case ImageRead::too_large:
+        tool_message(program, image_name,
+                     "image larger than " + std::to_string(largest_image) +
+                         " bytes, the most a tape block holds");
         return 1;
     }
     if (image.empty()) {

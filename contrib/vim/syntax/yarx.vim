@@ -22,8 +22,10 @@ syntax keyword yarxMnemonic rld rr rra rrc rrca rrd rst sbc scf set sla sll sra 
 syntax keyword yarxMnemonic sub xor
 
 " Registers and condition codes (c is both; it is shown as a register).
-syntax keyword yarxRegister a b c d e h l f i r af bc de hl sp ix iy
-syntax match   yarxRegister "\<af'"
+" af is a match, not a keyword: a keyword would win over the match of af'
+" and leave its quote to start a string.
+syntax keyword yarxRegister a b c d e h l f i r bc de hl sp ix iy
+syntax match   yarxRegister "\<af\>'\="
 syntax keyword yarxCondition nz z nc po pe p m nv v
 
 " Directives: data, location, conditionals, macros, files, listing controls.
@@ -32,7 +34,12 @@ syntax keyword yarxDirective defb db defm ascii byte text defw dw word
 syntax keyword yarxDirective defs ds block rmem
 syntax keyword yarxConditional if else endif
 syntax keyword yarxMacro macro endm
-syntax keyword yarxInclude include read rsym wsym title
+syntax keyword yarxInclude include read rsym wsym nextgroup=yarxFileName skipwhite
+syntax keyword yarxInclude title
+
+" The word after include, read, rsym and wsym is a file name, read up to a
+" blank or a comma; a quoted name is a string.
+syntax match yarxFileName contained "[^ \t,;'][^ \t,]*"
 syntax keyword yarxListing list nolist eject space elist flist glist mlist
 
 " Word operators (the others are + - * / | ^ and [ ] for grouping).
@@ -41,11 +48,13 @@ syntax keyword yarxOperator mod shl shr not
 " Numbers. A '$' inside a number is ignored (0ff$ffh).  Hex needs a leading
 " digit and the suffix h, or the prefix &; binary ends in b, octal in o or q,
 " decimal may end in d.  ($ alone is the location counter.)
-syntax match yarxNumber "\<\d[0-9a-f$]*h\>"
-syntax match yarxNumber "&[0-9a-f$]\+\>"
-syntax match yarxNumber "\<[01][01$]*b\>"
-syntax match yarxNumber "\<[0-7][0-7$]*[oq]\>"
-syntax match yarxNumber "\<\d[0-9$]*d\=\>"
+" A number ends where no letter, digit, '_' or '$' follows ('$' is no word
+" character, so \> would end 1$000b after the 1).
+syntax match yarxNumber "\<\d[0-9a-f$]*h[0-9a-z_$]\@!"
+syntax match yarxNumber "&[0-9a-f$]\+[0-9a-z_$]\@!"
+syntax match yarxNumber "\<[01][01$]*b[0-9a-z_$]\@!"
+syntax match yarxNumber "\<[0-7][0-7$]*[oq][0-9a-z_$]\@!"
+syntax match yarxNumber "\<\d[0-9$]*d\=[0-9a-z_$]\@!"
 syntax match yarxLocation "\$\ze\%([^0-9a-z_]\|$\)"
 
 " Strings and character constants; a doubled quote stands for one quote.
@@ -69,6 +78,7 @@ highlight default link yarxDirective   PreProc
 highlight default link yarxConditional PreCondit
 highlight default link yarxMacro       Macro
 highlight default link yarxInclude     Include
+highlight default link yarxFileName    String
 highlight default link yarxListing     PreProc
 highlight default link yarxOperator    Operator
 highlight default link yarxNumber      Number

@@ -37,8 +37,19 @@ cp prog.bin abcdefghijkl.bin
 "$tool" --org 65533 abcdefghijkl.bin top.tap || fail "3 bytes at 65533 refused"
 [[ $(head -c 14 top.tap | tail -c 10) == abcdefghij ]] || fail "default name"
 
+# The largest image a block holds: its length field is 65535 (FFFFh), the
+# header's length 65533 (FDFFh).
+head -c 65533 /dev/zero > largest.bin
+"$tool" --org 0 --name x largest.bin largest.tap || fail "65533 bytes refused"
+[[ $(od -An -tx1 -j 14 -N 2 largest.tap | tr -d ' ') == fdff ]] || fail "header length of 65533"
+[[ $(od -An -tx1 -j 21 -N 2 largest.tap | tr -d ' ') == ffff ]] || fail "block length of 65533"
+[[ $(wc -c < largest.tap) == $((21 + 2 + 65535)) ]] || fail "size of the largest tape"
+
 # Refusals: status 1, a message naming the file or the option, no tape.
 : > empty.bin
+head -c 65534 /dev/zero > over1.bin
+head -c 65536 /dev/zero > over3.bin
+truncate -s 3G huge.bin
 mkdir folder
 while IFS='|' read -r args message; do
     rm -f out.tap
@@ -64,8 +75,25 @@ prog.bin out.tap|yarx-tap: option --org is required (see yarx-tap --help)
 --org 8000h empty.bin out.tap|yarx-tap: empty.bin: image is empty
 --org 8000h prog.bin prog.bin|yarx-tap: prog.bin: the tape file would overwrite the image
 --org 8000h prog.bin folder/none/out.tap|yarx-tap: folder/none/out.tap: cannot create tape file
+--org 0 over1.bin out.tap|yarx-tap: over1.bin: image larger than 65533 bytes, the most a tape block holds
+--org 0 over3.bin out.tap|yarx-tap: over3.bin: image larger than 65533 bytes, the most a tape block holds
+--org 0 huge.bin out.tap|yarx-tap: huge.bin: image larger than 65533 bytes, the most a tape block holds
+--org 0 /dev/zero out.tap|yarx-tap: /dev/zero: image larger than 65533 bytes, the most a tape block holds
 TABLE
 [[ $(hex_of prog.bin) == 010203 ]] || fail "the image was changed"
+
+# A failed write removes nothing it did not create: a private full device
+# stays a device, and an existing tape keeps its name.
+if mknod full c 1 7 2> /dev/null; then
+    "$tool" --org 0 prog.bin full 2> err
+    status=$?
+    [[ $status == 1 ]] || fail "tape to a full device: status $status"
+    [[ $(cat err) == "yarx-tap: full: cannot write tape file" ]] ||
+        fail "tape to a full device: message '$(cat err)'"
+    [[ -c full ]] || fail "the full device was removed"
+else
+    echo "mknod not permitted: the full-device case skipped"
+fi
 
 "$tool" --version | grep -q '^yarx-tap [0-9]' || fail "--version"
 "$tool" --help | grep -q '^usage: yarx-tap' || fail "--help"

@@ -47,5 +47,12 @@ check top.tap 'Block #0' 'Bytes: "Top code  " CODE  65530, 5' '(PASS)' \
 [[ $(tzxlist top.tap | grep -c 'Block #') == 2 ]] || fail "top.tap: not 2 blocks"
 tzxlist top.tap | grep -q FAIL && fail "top.tap: a checksum fails"
 
+# The largest block: 65533 bytes of data, the checksum passes.
+head -c 65533 /dev/urandom > largest.bin
+"$tool" --org 0 --name largest largest.bin largest.tap || fail "yarx-tap largest.bin"
+check largest.tap 'Block #0' 'Bytes: "largest   " CODE  0, 65533' '(PASS)' \
+    'Block #1' 'Datablock length: 65533' '(PASS)'
+tzxlist largest.tap | grep -q FAIL && fail "largest.tap: a checksum fails"
+
 ((failures == 0)) && echo "tzxlist reads every block"
 ((failures == 0))

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""The cycle table against the instructions yarx assembles and two Z80 cores.
+
+    check_times.py YARX CYCLE_TIMES DIR forms
+        every form of forms.py, assembled by yarx: each must have a time
+    check_times.py YARX CYCLE_TIMES DIR z80ex Z80_HOST
+        the forms run in the z80ex host: T-states and M1 cycles of each case
+    check_times.py YARX CYCLE_TIMES DIR dezog ZSIM_RUN
+        the forms run by DeZog's CPU: T-states of each case
+    check_times.py YARX CYCLE_TIMES DIR cpc CPC_TABLE
+        the CPC column against the cited table, a line per case
+
+DIR is a scratch folder. Prints each disagreement and a summary; exit
+status 0 when all agree, 1 when one does not.
+"""
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import forms  # noqa: E402
+
+LISTED = re.compile(r"^\s*(\d+):\t([0-9A-F]{4})  ([0-9A-F]*) *\t")
+
+
+def assemble(yarx, folder, source):
+    """Assembles source in folder; gives line number -> (address, hex bytes)."""
+    with open(os.path.join(folder, "prog.z"), "w") as out:
+        out.write(source)
+    result = subprocess.run([yarx, "-x", "prog.lst", "prog.z"], cwd=folder,
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        sys.exit(f"yarx failed on the cases:\n{result.stdout}{result.stderr}")
+    listed = {}
+    with open(os.path.join(folder, "prog.lst")) as listing:
+        for line in listing:
+            match = LISTED.match(line)
+            if match:
+                listed[int(match[1])] = (int(match[2], 16), match[3])
+    return listed
+
+
+def table_times(cycle_times, hex_bytes):
+    """The table's times of each instruction: (z80, msx, cpc, m1) or None."""
+    result = subprocess.run([cycle_times], input="".join(h + "\n" for h in hex_bytes),
+                            capture_output=True, text=True, check=True)
+    times = []
+    for line in result.stdout.splitlines():
+        if line == "-":
+            times.append(None)
+            continue
+        z80, msx, cpc, m1 = line.split()
+        times.append(tuple(tuple(map(int, t.split("/"))) for t in (z80, msx, cpc)) + (int(m1),))
+    return times
+
+
+def program_cases(yarx, cycle_times, folder):
+    """The forms as run: each case with its address, bytes and table time."""
+    cases = forms.cases()
+    text, lines = forms.program(cases)
+    listed = assemble(yarx, folder, text)
+    found = [listed.get(line, (None, "")) for line in lines]
+    times = table_times(cycle_times, [hex_bytes for _, hex_bytes in found])
+    return [(case, address, hex_bytes, time)
+            for case, (address, hex_bytes), time in zip(cases, found, times)]
+
+
+def expected(outcome, cycles):
+    return cycles[1] if outcome == "not" else cycles[0]
+
+
+def check_forms(run):
+    failures = [f"no time for {case[2]} ({hex_bytes or 'no bytes'})"
+                for case, _, hex_bytes, time in run if time is None]
+    forms_count = len({case[2] for case, *_ in run})
+    return failures, f"{forms_count} forms, each with a time"
+
+
+def trace_steps(lines, cumulative):
+    """(address, T-states, M1 cycles or None) per traced instruction."""
+    steps, before = [], 0
+    for line in lines:
+        fields = line.split()
+        t_states = int(fields[1])
+        if cumulative:
+            t_states, before = t_states - before, t_states
+        steps.append((int(fields[0], 16), t_states, int(fields[2]) if len(fields) > 2 else None))
+    return steps
+
+
+def check_core(run, steps, core):
+    """Each case's first step at its address, in order, against the table."""
+    failures, position, checked = [], 0, 0
+    for (outcome, setup, instruction), address, _, time in run:
+        while position < len(steps) and steps[position][0] != address:
+            position += 1
+        if position == len(steps):
+            failures.append(f"{instruction} ({outcome}) at {address:04X}: never run")
+            break
+        _, t_states, m1 = steps[position]
+        position += 1
+        checked += 1
+        want = expected(outcome, time[0])
+        if t_states != want:
+            failures.append(f"{instruction} ({outcome}, {setup}): {core} {t_states} T-states, "
+                            f"table {want}")
+        if m1 is not None and m1 != time[3]:
+            failures.append(f"{instruction}: {core} {m1} M1 cycles, table {time[3]}")
+    forms_count = len({case[2] for case, *_ in run})
+    return failures, f"{forms_count} forms in {checked} cases agree with {core}"
+
+
+def run_z80ex(host, folder):
+    trace = os.path.join(folder, "prog.trace")
+    subprocess.run([host, "--bare", "--steps", "100000", "--trace", trace, "prog.bin"],
+                   cwd=folder, check=True)
+    with open(trace) as lines:
+        return trace_steps(lines, cumulative=False)
+
+
+def run_dezog(zsim_run, folder):
+    result = subprocess.run(["node", zsim_run, "prog.bin", "--org", "0", "--start", "0x100",
+                             "--steps", "100000"], cwd=folder, capture_output=True, text=True)
+    if result.returncode != 0:
+        sys.exit(f"zsim-run failed ({result.returncode}): {result.stderr}")
+    return trace_steps(result.stdout.splitlines(), cumulative=True)
+
+
+def check_cpc(yarx, cycle_times, folder, table_file):
+    """CPC_TABLE lines: `group | the source's mnemonic | instruction | NOPs`."""
+    rows = []
+    with open(table_file) as table:
+        for line in table:
+            if line.strip() and not line.startswith("#"):
+                rows.append([field.strip() for field in line.split("|")])
+    source = "\torg 8000h\n" + "".join(f"\t{row[2]}\n" for row in rows)
+    listed = assemble(yarx, folder, source)
+    times = table_times(cycle_times, [listed[number + 2][1] for number in range(len(rows))])
+    failures = []
+    for (group, mnemonic, instruction, nops), time in zip(rows, times):
+        want = tuple(map(int, nops.split("/"))) * (1 if "/" in nops else 2)
+        if time is None or time[2] != want:
+            got = "none" if time is None else "/".join(map(str, time[2]))
+            failures.append(f"{group}: {mnemonic} ({instruction}): source {nops}, table {got}")
+    groups = len({row[0] for row in rows})
+    return failures, f"{len(rows)} CPC cases in {groups} groups agree with the source"
+
+
+def main():
+    if len(sys.argv) < 5:
+        sys.exit(__doc__)
+    yarx, cycle_times, folder = (os.path.abspath(path) for path in sys.argv[1:4])
+    mode = sys.argv[4]
+    os.makedirs(folder, exist_ok=True)
+    if mode == "cpc":
+        failures, summary = check_cpc(yarx, cycle_times, folder, sys.argv[5])
+    else:
+        run = program_cases(yarx, cycle_times, folder)
+        if mode == "forms":
+            failures, summary = check_forms(run)
+        elif mode == "z80ex":
+            failures, summary = check_core(run, run_z80ex(os.path.abspath(sys.argv[5]), folder), "z80ex")
+        elif mode == "dezog":
+            failures, summary = check_core(run, run_dezog(os.path.abspath(sys.argv[5]), folder), "DeZog")
+        else:
+            sys.exit(__doc__)
+    for failure in failures:
+        print(failure)
+    print(f"{len(failures)} disagreements" if failures else summary)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,8 @@
+|SLD.data.version|1
+||K|KEYWORDS|WPMEM,LOGPOINT,ASSERTION
+prog.z|1||0|-1|-1|Z|pages.size:65536,pages.count:32,slots.count:1,slots.adr:0
+prog.z|3||0|0|256|T|
+prog.z|4||0|0|259|T|
+prog.z|5||0|0|260|L|,msg,
+prog.z|11||0|0|274|L|,next,
+prog.z|11||0|0|274|T|

@@ -1,0 +1,9 @@
+|SLD.data.version|1
+||K|KEYWORDS|WPMEM,LOGPOINT,ASSERTION
+prog.z|1||0|-1|-1|Z|pages.size:65536,pages.count:32,slots.count:1,slots.adr:0
+prog.z|3||0|0|512|T|
+prog.z|4||0|0|515|L|,buffer,
+prog.z|5||0|0|531|L|,empty,
+prog.z|7||0|0|533|L|,main,
+prog.z|7||0|0|533|T|
+prog.z|8||0|0|536|T|

@@ -1,0 +1,7 @@
+|SLD.data.version|1
+||K|KEYWORDS|WPMEM,LOGPOINT,ASSERTION
+prog.z|1||0|-1|-1|Z|pages.size:65536,pages.count:32,slots.count:1,slots.adr:0
+prog.z|2||0|-1|0|L|,debug,,+equ
+prog.z|7||0|0|0|T|
+prog.z|12||0|0|1|L|,done,
+prog.z|12||0|0|1|T|

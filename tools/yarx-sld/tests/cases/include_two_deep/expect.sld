@@ -1,0 +1,12 @@
+|SLD.data.version|1
+||K|KEYWORDS|WPMEM,LOGPOINT,ASSERTION
+prog.z|1||0|-1|-1|Z|pages.size:65536,pages.count:32,slots.count:1,slots.adr:0
+prog.z|3||0|0|256|L|,start,
+prog.z|3||0|0|256|T|
+prog.z|4||0|0|259|T|
+outer.z|1||0|0|260|L|,outer,
+outer.z|1||0|0|260|T|
+outer.z|2||0|0|263|T|
+inner.z|1||0|0|264|L|,inner,
+inner.z|1||0|0|264|T|
+inner.z|2||0|0|266|T|

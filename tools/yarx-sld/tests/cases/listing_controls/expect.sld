@@ -1,0 +1,7 @@
+|SLD.data.version|1
+||K|KEYWORDS|WPMEM,LOGPOINT,ASSERTION
+prog.z|1||0|-1|-1|Z|pages.size:65536,pages.count:32,slots.count:1,slots.adr:0
+prog.z|4||0|0|0|L|,start,
+prog.z|4||0|0|0|T|
+prog.z|9||0|0|2|T|
+prog.z|11||0|0|4|T|

@@ -1,0 +1,10 @@
+|SLD.data.version|1
+||K|KEYWORDS|WPMEM,LOGPOINT,ASSERTION
+prog.z|1||0|-1|-1|Z|pages.size:65536,pages.count:32,slots.count:1,slots.adr:0
+prog.z|7|prog.z|3|0|32768|T|
+prog.z|7|prog.z|4|0|32770|L|,?b0000,
+prog.z|7|prog.z|4|0|32770|T|
+prog.z|8|prog.z|3|0|32772|T|
+prog.z|8|prog.z|4|0|32774|L|,?b0001,
+prog.z|8|prog.z|4|0|32774|T|
+prog.z|9||0|0|32776|T|

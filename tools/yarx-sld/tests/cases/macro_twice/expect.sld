@@ -1,0 +1,9 @@
+|SLD.data.version|1
+||K|KEYWORDS|WPMEM,LOGPOINT,ASSERTION
+prog.z|1||0|-1|-1|Z|pages.size:65536,pages.count:32,slots.count:1,slots.adr:0
+prog.z|7|prog.z|3|0|0|T|
+prog.z|7|prog.z|4|0|2|T|
+prog.z|8||0|0|4|L|,again,
+prog.z|8|prog.z|3|0|4|T|
+prog.z|8|prog.z|4|0|6|T|
+prog.z|9||0|0|8|T|

@@ -1,0 +1,15 @@
+|SLD.data.version|1
+||K|KEYWORDS|WPMEM,LOGPOINT,ASSERTION
+prog.z|1||0|-1|-1|Z|pages.size:65536,pages.count:32,slots.count:1,slots.adr:0
+prog.z|3||0|0|256|T|
+prog.z|4||0|0|259|T|
+prog.z|5||0|0|262|T|
+prog.z|6||0|0|265|T|
+prog.z|7||0|0|267|T|
+prog.z|8||0|0|270|L|,code,
+prog.z|10||0|0|49152|L|,run,
+prog.z|10||0|0|49152|T|
+prog.z|11||0|0|49153|T|
+prog.z|13||0|-1|3|L|,size,,+equ
+prog.z|14||0|0|273|L|,after,
+prog.z|14||0|0|273|T|

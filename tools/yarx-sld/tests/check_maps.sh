@@ -1,0 +1,63 @@
+#!/bin/bash
+# The DeZog check: DeZog's own SLD reader (sld-map, from the oracles beside
+# the project) loads the SLD file of every case and every example, with no
+# warning, and maps each instruction, line and label as yarx's listing has
+# them (dezog_check.js). Skipped without node or DeZog's reader.
+#   check_maps.sh YARX YARX_SLD SOURCE_DIR DEZOG_DIR
+set -u
+yarx=$(realpath "$1") tool=$(realpath "$2") root=$(realpath "$3")
+here=$root/tools/yarx-sld/tests
+source "$root/tests/lib.sh"
+need_tool node
+oracle=$4
+[[ -x $oracle/sld-map ]] || { echo "DeZog's reader not found at $oracle: skipped"; exit 77; }
+make_work_dir
+failures=0
+
+# check NAME DIR SOURCE [YARX-SLD OPTIONS]: in DIR, a copy of the program.
+check() {
+    local name=$1 dir=$2 source=$3
+    shift 3
+    (
+        cd "$dir" || exit 1
+        local sld=${source%.z}.sld
+        "$yarx" -L -m -x prog.lst "$source" > /dev/null || { echo "yarx $source failed"; exit 1; }
+        "$tool" "$@" -o "$sld" "$source" || exit 1
+        "$oracle/sld-map" "$sld" > map.json || { echo "DeZog refuses it:"; cat map.json; exit 1; }
+        if [[ $* == *body* ]]; then
+            # The body's lines are not the listing's: DeZog must only load it.
+            grep -q '"errors": \[\]' map.json || { cat map.json; exit 1; }
+            echo "loaded"
+        else
+            node "$here/dezog_check.js" "$source" prog.lst map.json
+        fi
+    ) > "$work/out" 2>&1
+    local status=$?
+    printf '%-26s %s\n' "$name" "$(head -1 "$work/out")"
+    ((status == 0)) || { tail -n +2 "$work/out"; failures=$((failures + 1)); }
+}
+
+for case_dir in "$here"/cases/*/ "$here/run/"; do
+    [[ -f $case_dir/expect.sld || $case_dir == */run/ ]] || continue
+    [[ -f $case_dir/setup ]] && continue  # its files are made by check_cases.sh
+    name=$(basename "$case_dir")
+    mkdir "$work/$name" && cp "$case_dir"/*.z "$work/$name"/
+    options=()
+    grep -qs -e '--macro-lines body' "$case_dir/args" && options=(--macro-lines body)
+    check "$name" "$work/$name" prog.z "${options[@]}"
+done
+
+mkdir "$work/examples" && cp "$root"/examples/*.z "$work/examples"/
+for example in hello count table zxscreen cpchello; do
+    check "examples/$example.z" "$work/examples" "$example.z"
+done
+
+# The comment records become DeZog's watchpoints, assertions and logpoints.
+node "$here/dezog_comments.js" "$oracle" "$work/keywords/prog.sld" > "$work/comments"
+diff "$here/cases/keywords/expect.dezog" "$work/comments" ||
+    { echo "FAIL: keywords: DeZog's watchpoints, assertions and logpoints differ"; failures=$((failures + 1)); }
+# The Spectrum example loads as well for zsim's 48K Spectrum memory model.
+node "$here/dezog_comments.js" "$oracle" "$work/examples/zxscreen.sld" --zx48k > "$work/comments"
+[[ -s $work/comments ]] &&
+    { echo "FAIL: zxscreen.sld for ZX48K:"; cat "$work/comments"; failures=$((failures + 1)); }
+((failures == 0))
