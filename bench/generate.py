@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes a deterministic Z80 program of about N lines for the benchmark.
 
-    generate.py LINES DIR [--gnu] [--seed SEED]
+    generate.py LINES DIR [--gnu] [--z80asm] [--seed SEED]
 
-DIR receives prog.z and its include file defs.z in yarx's syntax and, with
+DIR receives prog.z and its include file defs.z in yarx's syntax; with
 --gnu, prog.s and defs.s: the same program in the syntax of GNU as for the
-Z80 (binutils-z80), for timing beside it.
+Z80 (binutils-z80); with --z80asm, prog.asm and defs.asm: the same program
+for Debian's z80asm, whose object bytes are yarx's. Both are for timing
+yarx beside those assemblers.
 
 The mix is that of a real program: every instruction group, labels used
 before they are defined, equ and defl, macros with parameters (one with a
@@ -37,18 +39,42 @@ COMMENTS = ["advance the pointer", "save the counter", "next entry",
 
 
 class Program:
-    """Emits each line twice: yarx syntax and GNU as syntax."""
+    """Emits each line in yarx syntax, GNU as syntax and z80asm syntax."""
 
     def __init__(self, rng, gnu):
         self.rng = rng
         self.gnu = gnu
         self.z = []
         self.s = []
+        self.a = []
+        self.step = 0  # z80asm has no defl: step N is the equate stepN
 
-    def line(self, z, s=None):
+    def line(self, z, s=None, a=None):
         self.z.append(z)
         if self.gnu:
             self.s.append(gnu_labels(z if s is None else s))
+        self.a.append(z80asm_form(z) if a is None else a)
+
+
+# z80asm: a colon after every label and quotes around an include's name.
+Z80ASM_EQU = re.compile(r"^(\w+)\tequ\t")
+
+
+def z80asm_form(text):
+    text = Z80ASM_EQU.sub(r"\1:\tequ\t", text)
+    return text.replace("include\tdefs.z", "include\t'defs.asm'")
+
+
+# z80asm 1.8 takes macros of one parameter only: one macro per register
+# pair and per count stands for the two-parameter macros.
+def z80asm_macros():
+    lines = []
+    for rgp in ("bc", "de"):
+        lines += ["set%s:\tmacro\tvl" % rgp, "\tld\t%s,vl" % rgp, "\tadd\thl,%s" % rgp, "\tendm"]
+    for cnt in range(1, 9):
+        lines += ["fillb%d:\tmacro\tval" % cnt, "\tld\tb,%d" % cnt, ".lp:\tld\t(hl),val",
+                  "\tinc\thl", "\tdjnz\t.lp", "\tendm"]
+    return lines
 
 
 # The code passes 64 KiB: yarx keeps 16 bits of an address, GNU as wants
@@ -168,8 +194,8 @@ def generate(lines, seed, gnu):
     defined = [0]  # labels defined so far
 
     def label_ref():
-        # Half of the references go to labels not yet defined.
-        if defined[0] == 0 or rng.randrange(2):
+        # Half of the references go to labels not yet defined (while some are).
+        if defined[0] == 0 or (defined[0] < labels and rng.randrange(2)):
             return "lbl%d" % rng.randrange(defined[0], labels)
         return "lbl%d" % rng.randrange(defined[0])
 
@@ -177,20 +203,21 @@ def generate(lines, seed, gnu):
     p.line("\tinclude\tdefs.z", "\t.include\t\"defs.s\"")
     p.line("")
     p.line("; store value into a register pair and add it to hl")
-    p.line("setpair\tmacro\trgp, vl", "\t.macro\tsetpair rgp, vl")
-    p.line("\tld\trgp,vl", "\tld\t\\rgp,\\vl")
-    p.line("\tadd\thl,rgp", "\tadd\thl,\\rgp")
-    p.line("\tendm", "\t.endm")
+    p.line("setpair\tmacro\trgp, vl", "\t.macro\tsetpair rgp, vl", "")
+    p.line("\tld\trgp,vl", "\tld\t\\rgp,\\vl", "")
+    p.line("\tadd\thl,rgp", "\tadd\thl,\\rgp", "")
+    p.line("\tendm", "\t.endm", "")
     p.line("; fill cnt bytes at hl with val (the loop label is local)")
-    p.line("fillb\tmacro\tval, cnt, ?lp", "\t.macro\tfillb val, cnt")
-    p.line("\tld\tb,cnt", "\tld\tb,\\cnt")
-    p.line("?lp:\tld\t(hl),val", "lp\\@:\tld\t(hl),\\val")
-    p.line("\tinc\thl")
-    p.line("\tdjnz\t?lp", "\tdjnz\tlp\\@")
-    p.line("\tendm", "\t.endm")
+    p.line("fillb\tmacro\tval, cnt, ?lp", "\t.macro\tfillb val, cnt", "")
+    p.line("\tld\tb,cnt", "\tld\tb,\\cnt", "")
+    p.line("?lp:\tld\t(hl),val", "lp\\@:\tld\t(hl),\\val", "")
+    p.line("\tinc\thl", None, "")
+    p.line("\tdjnz\t?lp", "\tdjnz\tlp\\@", "")
+    p.line("\tendm", "\t.endm", "")
+    p.a += z80asm_macros()
     p.line("")
     p.line("\torg\t100h")
-    p.line("step\tdefl\t0", "step\t.defl\t0")
+    p.line("step\tdefl\t0", "step\t.defl\t0", "step0:\tequ\t0")
 
     inc_z = ["; included constants", "fancy\tequ\t1", "port\tequ\t0feh",
              "size\tequ\t40h", "base\tequ\t8000h", "mask\tequ\tsize-1"]
@@ -213,7 +240,7 @@ def generate(lines, seed, gnu):
         if count % local_every == 1 and calls < local_calls:
             z, s = number(rng, 256)
             n = rng.randrange(1, 9)
-            p.line("\tfillb\t%s, %d" % (z, n), "\tfillb\t%s, %d" % (s, n))
+            p.line("\tfillb\t%s, %d" % (z, n), "\tfillb\t%s, %d" % (s, n), "\tfillb%d\t%s" % (n, z))
             calls += 1
             count += 1
             continue
@@ -247,7 +274,8 @@ def generate(lines, seed, gnu):
             count += 1
         elif roll < 90:
             rgp = rng.choice(["bc", "de"])
-            p.line("\tsetpair\t%s, %s" % (rgp, label_ref()))
+            vl = label_ref()
+            p.line("\tsetpair\t%s, %s" % (rgp, vl), None, "\tset%s\t%s" % (rgp, vl))
             count += 1
         elif roll < 93:
             kind = rng.randrange(4)
@@ -267,10 +295,13 @@ def generate(lines, seed, gnu):
                 p.line("\tdefs\t%d" % n, "\t.ds\t%d" % n)
             count += 1
         elif roll < 95:
-            p.line("step\tdefl\tstep+1", "step\t.defl\tstep+1")
+            p.step += 1
+            p.line("step\tdefl\tstep+1", "step\t.defl\tstep+1",
+                   "step%d:\tequ\tstep%d+1" % (p.step, p.step - 1))
             count += 1
         else:
-            p.line("\tld\tbc,step*2+size", "\tld\tbc,step*2+size")
+            p.line("\tld\tbc,step*2+size", "\tld\tbc,step*2+size",
+                   "\tld\tbc,step%d*2+size" % p.step)
             count += 1
     while defined[0] < labels:  # every label referenced gets defined
         p.line("lbl%d:" % defined[0])
@@ -290,6 +321,7 @@ def main():
     parser.add_argument("lines", type=int)
     parser.add_argument("dir")
     parser.add_argument("--gnu", action="store_true", help="also write prog.s and defs.s for GNU as")
+    parser.add_argument("--z80asm", action="store_true", help="also write prog.asm and defs.asm for z80asm")
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
     p, inc_z, inc_s = generate(args.lines, args.seed, args.gnu)
@@ -299,6 +331,9 @@ def main():
     if args.gnu:
         write(os.path.join(args.dir, "prog.s"), p.s)
         write(os.path.join(args.dir, "defs.s"), inc_s)
+    if args.z80asm:
+        write(os.path.join(args.dir, "prog.asm"), p.a)
+        write(os.path.join(args.dir, "defs.asm"), [z80asm_form(line) for line in inc_z])
 
 
 if __name__ == "__main__":

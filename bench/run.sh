@@ -1,5 +1,14 @@
 #!/bin/bash
-# The benchmark: yarx on generated programs of 100,000 and 1,000,000 lines,
+# The benchmark, in two tables.
+#
+# Real-sized programs, as a make loop or an editor assembles them: the
+# per-run time of `yarx -l` on a generated program of 300 and one of 4,000
+# lines and on the largest example, beside Debian's z80asm on the generated
+# ones (when installed; its object bytes must be yarx's), with `true` and
+# `cat` of the source as the floors of starting a process and of reading
+# the file.
+#
+# Large programs: yarx on generated programs of 100,000 and 1,000,000 lines,
 # beside GNU as for the Z80 (binutils-z80) on the same programs, when it is
 # installed. Prints a table of medians (hyperfine), lines per second, peak
 # memory (/usr/bin/time -v), growth from 100k to 1M lines and the ratio to
@@ -12,8 +21,9 @@
 #
 #     bench/run.sh YARX WORKDIR
 #
-# BENCH_RUNS sets the runs per command (5); BENCH_FLOOR names a C file to
-# time as well, built with cc -O2 and run as `floor SOURCE [LISTING]`.
+# BENCH_RUNS sets the runs per command on large programs (5), BENCH_SMALL_RUNS
+# on real-sized ones (200); BENCH_FLOOR names a C file to time as well,
+# built with cc -O2 and run as `floor SOURCE [LISTING]`.
 set -euo pipefail
 
 yarx=$(realpath "$1")
@@ -21,7 +31,9 @@ work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 runs=${BENCH_RUNS:-5}
 sizes=(100000 1000000)
+small_runs=${BENCH_SMALL_RUNS:-200}
 gnu_as=$(command -v z80-unknown-coff-as || command -v z80-unknown-elf-as || true)
+z80asm=$(command -v z80asm || true)
 
 for tool in hyperfine python3; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is needed" >&2; exit 1; }
@@ -51,7 +63,60 @@ measure() {
     echo "$name $lines $median $peak" >>"$results"
 }
 
+# commands...: one hyperfine run over the commands; prints each command's
+# median in ms.
+small_medians() {
+    hyperfine -N --style none --warmup 20 --runs "$small_runs" --export-json "$work/s.json" "$@" >/dev/null
+    python3 -c 'import json,sys; print(" ".join("%.2f" % (r["median"] * 1000) for r in json.load(open(sys.argv[1]))["results"]))' \
+        "$work/s.json"
+}
+
 status=0
+small=$work/small.txt
+: >"$small"
+for lines in 300 4000; do
+    dir=$work/small$lines
+    python3 "$here/generate.py" "$lines" "$dir" --z80asm
+    cd "$dir"
+    echo "bench: timing $lines lines, $small_runs runs" >&2
+    if [[ -n $z80asm ]]; then
+        "$yarx" -l prog.z >/dev/null
+        "$z80asm" -o z80asm.bin prog.asm >/dev/null
+        if ! cmp -s z80asm.bin prog.bin; then
+            echo "bench: $lines lines: z80asm and yarx disagree on the object bytes" >&2
+            status=1
+        fi
+        read -r y z t c < <(small_medians "$yarx -l prog.z" "$z80asm -o z80asm.bin prog.asm" true "cat prog.z")
+    else
+        read -r y t c < <(small_medians "$yarx -l prog.z" true "cat prog.z")
+        z=n/a
+    fi
+    echo "generated $lines $y $z $t $c" >>"$small"
+    cd - >/dev/null
+done
+# The largest example: a real program, in yarx's syntax only.
+read -r example_lines example_file < <(wc -l "$here"/../examples/*.z | grep -v ' total$' | sort -n | tail -1)
+dir=$work/example
+mkdir -p "$dir"
+cp "$here"/../examples/*.z "$dir"
+cd "$dir"
+name=$(basename "$example_file")
+echo "bench: timing examples/$name, $small_runs runs" >&2
+read -r y t c < <(small_medians "$yarx -l $name" true "cat $name")
+echo "examples/$name $example_lines $y n/a $t $c" >>"$small"
+cd - >/dev/null
+
+python3 - "$small" <<'EOF'
+import sys
+print("| program (lines) | yarx -l (ms) | z80asm (ms) | yarx / z80asm | true (ms) | cat (ms) |")
+print("|---|---|---|---|---|---|")
+for line in open(sys.argv[1]):
+    name, lines, y, z, t, c = line.split()
+    ratio = "%.2f" % (float(y) / float(z)) if z != "n/a" else "n/a"
+    print("| %s (%s) | %s | %s | %s | %s | %s |" % (name, format(int(lines), ","), y, z, ratio, t, c))
+print()
+EOF
+
 for lines in "${sizes[@]}"; do
     dir=$work/$lines
     echo "bench: generating $lines lines" >&2

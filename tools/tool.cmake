@@ -3,7 +3,7 @@
 # for an entry per option of the tool's --help (as for yarx's own page).
 function(add_yarx_tool name source)
   add_executable(${name} ${source})
-  target_link_libraries(${name} PRIVATE yarx_core)
+  yarx_program(${name})
   install(TARGETS ${name} RUNTIME DESTINATION bin)
   install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/${name}.1 DESTINATION share/man/man1)
   add_test(NAME ${name}_manual

@@ -323,6 +323,34 @@ struct Listing {
     std::string title_buffer;
 };
 
+// A token the statement fast path read and handed on to the parser.
+struct HeldToken {
+    int token;
+    SemanticValue value;
+};
+
+constexpr int max_held_tokens = 64;
+constexpr int max_held_values = 48;
+
+// The statement fast path (src/parser/fast_path.cpp): plain statements are
+// assembled without the parser; the tokens of any other line are handed to
+// it in the order they were read.
+struct StatementFastPath {
+    bool enabled = true;     // off only in tests that compare with the parser alone
+    bool line_start = true;  // the parser's next token begins a statement
+    std::array<HeldToken, max_held_tokens> held;
+    int held_count = 0;
+    int held_next = 0;
+    // What the fast path did before it handed a line on, at the moments the
+    // parser would have: a label defined, the values of the symbols read (in
+    // order), the defb/defw items emitted. The parser's actions skip them.
+    Item* early_label = nullptr;
+    std::array<int32_t, max_held_values> values;
+    int values_count = 0;
+    int values_next = 0;
+    int items_done = 0;
+};
+
 struct Assembler {
     Settings settings;
     // The run record's observer (null for yarx itself) and the in-memory
@@ -378,4 +406,6 @@ struct Assembler {
     bool newline_lost = false;          // error recovery discarded a '\n'
     bool resume_newline = false;        // the restarted parse first sees an empty statement
     bool skip_empty_statement = false;  // ... which is not listed
+
+    StatementFastPath fast_path;
 };

@@ -30,6 +30,7 @@
 #include "output/run_record.hpp"
 #include "parser/encoding.hpp"
 #include "parser/expressions.hpp"
+#include "parser/fast_path.hpp"
 #include "parser/statements.hpp"
 #include "source/lexer.hpp"
 
@@ -41,23 +42,28 @@ static_assert(same_token(GRAMMAR_TK_STRING, TK_STRING) && same_token(GRAMMAR_TK_
 
 namespace {
 
-int yylex(SemanticValue* value, Assembler& as) {
+// `recovering`: the parser is recovering from a syntax error, and must see
+// every token until it has shifted three (then the statement fast path may
+// take lines again).
+int parser_token(SemanticValue* value, Assembler& as, bool recovering) {
     if (as.newline_lost) return 0;  // ends this parse; parse_source resumes after the line
     if (as.resume_newline) {
         as.resume_newline = false;
         as.skip_empty_statement = true;
+        as.fast_path.line_start = true;
         return '\n';
     }
-    int token = next_token(as);
+    int token = statement_token(as, recovering);
     *value = as.token_value;
     return token;
 }
 
+// yyparse's call of the lexer, where bison's YYRECOVERING() is in scope.
+#define yylex(value, as) parser_token(value, as, YYRECOVERING())
+
 // A syntax error prints nothing itself; the recovery rules report it. The
 // run record notes where it happened.
-void yyerror(Assembler& as, const char*) {
-    if (as.observer) record_syntax_error(as);
-}
+void yyerror(Assembler& as, const char*) { note_syntax_error(as); }
 
 }  // namespace
 }
@@ -139,8 +145,8 @@ statement
 
 label_part
     : %empty                    { $$ = nullptr; }
-    | '.' symbol                { define_label(as, $2); $$ = $2; }
-    | symbol ':'                { define_label(as, $1); $$ = $1; }
+    | '.' symbol                { define_statement_label(as, $2); $$ = $2; }
+    | symbol ':'                { define_statement_label(as, $1); $$ = $1; }
     ;
 
 operation
@@ -284,9 +290,9 @@ db_list
     ;
 
 db_item
-    : TK_TWO_CHAR               { db_two_char(as, $1); }
-    | TK_STRING                 { db_string(as, $1); }
-    | expr                      { db_expression(as, $1); }
+    : TK_TWO_CHAR               { statement_db_two_char(as, $1); }
+    | TK_STRING                 { statement_db_string(as, $1); }
+    | expr                      { statement_db_expression(as, $1); }
     ;
 
 dw_list
@@ -295,7 +301,7 @@ dw_list
     ;
 
 dw_item
-    : expr                      { dw_expression(as, $1); }
+    : expr                      { statement_dw_expression(as, $1); }
     ;
 
 imm16
@@ -309,15 +315,15 @@ indirect_expr
 
 expr
     : error                     { $$ = expression_error(as); }
-    | TK_LABEL                  { $$ = symbol_value(as, $1); }
+    | TK_LABEL                  { $$ = statement_symbol_value(as, $1); }
     | TK_NUMBER
     | TK_ONE_CHAR
-    | TK_EQUATED                { $$ = symbol_value(as, $1); }
-    | TK_WAS_EQUATED            { $$ = symbol_value(as, $1); }
-    | TK_SET_BY_DEFL            { $$ = symbol_value(as, $1); }
+    | TK_EQUATED                { $$ = statement_symbol_value(as, $1); }
+    | TK_WAS_EQUATED            { $$ = statement_symbol_value(as, $1); }
+    | TK_SET_BY_DEFL            { $$ = statement_symbol_value(as, $1); }
     | '$'                       { $$ = as.location_counter; }
-    | TK_UNDECLARED             { $$ = symbol_value(as, $1); }
-    | TK_MULTI_DEFINED          { $$ = symbol_value(as, $1); }
+    | TK_UNDECLARED             { $$ = statement_symbol_value(as, $1); }
+    | TK_MULTI_DEFINED          { $$ = statement_symbol_value(as, $1); }
     | expr '+' expr             { $$ = add_values($1, $3); }
     | expr '-' expr             { $$ = subtract_values($1, $3); }
     | expr '/' expr             { $$ = divide_values(as, $1, $3); }
@@ -374,6 +380,7 @@ quote_off
 // '\n' of a line with an open bracket) has the line it stopped on reported
 // as a statement error; after a lost '\n' parsing resumes with the next line.
 int parse_source(Assembler& as) {
+    start_statement_tokens(as);
     for (;;) {
         int result = yyparse(as);
         if (result == 0) return 0;

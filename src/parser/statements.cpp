@@ -45,6 +45,10 @@ void list_label_line(Assembler& as, Item* label) {
         list_text_line(as);
 }
 
+void note_syntax_error(Assembler& as) {
+    if (as.observer) record_syntax_error(as);
+}
+
 void statement_error(Assembler& as, int lookahead) {
     write_message(as, "statement error\n");
     raise(as, ERR_FORMAT);

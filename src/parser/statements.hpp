@@ -10,6 +10,8 @@ int parse_source(Assembler& as);
 void define_label(Assembler& as, Item* item);
 // A line with only a label, or an empty or comment line.
 void list_label_line(Assembler& as, Item* label);
+// A syntax error met by the parser (yyerror): the run record notes its place.
+void note_syntax_error(Assembler& as);
 // The statement error action: message, error F, rest of the line dropped,
 // the line listed. `lookahead` is the parser's lookahead (negative: none).
 void statement_error(Assembler& as, int lookahead);
