@@ -8,6 +8,8 @@
 
 #include "driver/command_line.hpp"
 #include "output/diagnostics.hpp"
+#include "output/output_file.hpp"
+#include "output/output_files.hpp"
 
 // The text is all the run does, so a failed write ends it here.
 bool tool_help_or_version(int argc, char** argv, const char* program, const char* usage) {
@@ -40,4 +42,27 @@ std::FILE* discard_listing(Assembler& as, const char* program) {
     if (!sink) tool_message(program, "/dev/null", "cannot open");
     as.listing.listing_file = sink;
     return sink;
+}
+
+bool tool_write_file(const char* program, const std::string& name, const void* data, size_t size,
+                     const std::string& kind) {
+    OutputFile file;
+    if (!file.open(name)) {
+        tool_message(program, name, "cannot create " + kind);
+        return false;
+    }
+    bool written = std::fwrite(data, 1, size, file.stream()) == size;
+    if (written && file.commit()) return true;
+    file.discard();
+    tool_message(program, name, "cannot write " + kind);
+    return false;
+}
+
+bool tool_output_is_input(const char* program, const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs) {
+        if (!is_standard_output(input)) continue;
+        tool_message(program, input, "standard output would overwrite this input");
+        return true;
+    }
+    return false;
 }

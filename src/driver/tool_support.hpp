@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdio>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "core/assembler.hpp"
 
@@ -20,3 +22,11 @@ int tool_finish_output(const char* program);
 // read so far there, and standard output carries the tool's own output.
 // Returns the stream for the caller to close, or nullptr after a message.
 std::FILE* discard_listing(Assembler& as, const char* program);
+// Writes `size` bytes to the file `name`, replacing it whole (OutputFile):
+// false after "cannot create KIND" or "cannot write KIND", the old file
+// then kept as it was.
+bool tool_write_file(const char* program, const std::string& name, const void* data, size_t size,
+                     const std::string& kind);
+// True, after a message, when standard output is one of the inputs (as a
+// shell's >> or 1<> can make it), which the tool's output would change.
+bool tool_output_is_input(const char* program, const std::vector<std::string>& inputs);

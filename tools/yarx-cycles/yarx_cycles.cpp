@@ -11,8 +11,6 @@
 #include "core/assembler.hpp"
 #include "driver/driver.hpp"
 #include "driver/tool_support.hpp"
-#include "output/diagnostics.hpp"
-#include "output/output_files.hpp"
 #include "report.hpp"
 #include "timing.hpp"
 
@@ -111,11 +109,7 @@ int main(int argc, char** argv) {
     // leaves nothing to time.
     int status = run_assembly(*as, run);
     if (recorder.fatal) return 1;
-    for (const std::string& input : as->reader.input_names) {
-        if (!is_standard_output(input)) continue;
-        tool_message(program, input, "standard output would overwrite this input");
-        return 1;
-    }
+    if (tool_output_is_input(program, as->reader.input_names)) return 1;
     Timing timing = recorder.finish();
     if (request.json)
         print_json(stdout, timing);

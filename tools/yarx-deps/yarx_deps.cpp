@@ -14,7 +14,6 @@
 #include "driver/file_names.hpp"
 #include "driver/tool_support.hpp"
 #include "output/diagnostics.hpp"
-#include "output/output_files.hpp"
 #include "source/host_names.hpp"
 
 namespace {
@@ -187,11 +186,7 @@ int main(int argc, char** argv) {
         }
     }
     std::vector<std::string> inputs = unique_names(as->reader.input_names);
-    for (const std::string& input : inputs) {
-        if (!is_standard_output(input)) continue;
-        tool_message(program, input, "standard output would overwrite this input");
-        return 1;
-    }
+    if (tool_output_is_input(program, inputs)) return 1;
     if (refuse_unreadable(targets, inputs)) return 1;
     print_rule(request, targets, inputs);
     return tool_finish_output(program);

@@ -11,7 +11,6 @@
 #include "driver/file_names.hpp"
 #include "driver/tool_support.hpp"
 #include "output/diagnostics.hpp"
-#include "output/output_file.hpp"
 #include "sld_writer.hpp"
 #include "source/host_names.hpp"
 
@@ -68,16 +67,7 @@ int read_command_line(int argc, char** argv, Request& request) {
 // The SLD file, or a message. It replaces the old file whole, and a failed
 // write leaves the old file as it was.
 bool write_sld(const std::string& name, const std::string& text) {
-    OutputFile file;
-    if (!file.open(name)) {
-        tool_message(program, name, "cannot create SLD file");
-        return false;
-    }
-    bool written = std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size();
-    if (written && file.commit()) return true;
-    file.discard();
-    tool_message(program, name, "cannot write SLD file");
-    return false;
+    return tool_write_file(program, name, text.data(), text.size(), "SLD file");
 }
 
 bool reads(const Assembler& as, const std::string& name) {

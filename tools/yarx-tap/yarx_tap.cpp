@@ -23,7 +23,6 @@
 
 #include "driver/tool_support.hpp"
 #include "output/diagnostics.hpp"
-#include "output/output_file.hpp"
 #include "source/host_names.hpp"
 #include "source/lexer.hpp"
 
@@ -226,16 +225,7 @@ bool printable(const std::string& text) {
 // The tape file, or a message. The tape replaces the file of that name only
 // once it is complete; a failed write leaves that file as it was.
 bool write_tape(const std::string& name, const Bytes& tape) {
-    OutputFile file;
-    if (!file.open(name)) {
-        tool_message(program, name, "cannot create tape file");
-        return false;
-    }
-    bool written = std::fwrite(tape.data(), 1, tape.size(), file.stream()) == tape.size();
-    if (written && file.commit()) return true;
-    file.discard();
-    tool_message(program, name, "cannot write tape file");
-    return false;
+    return tool_write_file(program, name, tape.data(), tape.size(), "tape file");
 }
 
 }  // namespace
