@@ -79,21 +79,62 @@ void take_word_run(Assembler& as, int& length, const std::array<bool, 256>& run)
     if (take_plain_text(as, count, 0)) length = end;
 }
 
+// A whole name or number after its first character `first`, with the
+// character that ends it, in one piece from plain file text: the reader, the
+// line buffer and the stored word end up as the character-by-character road
+// leaves them, the ending character given back. Returns that character, or
+// -1 with nothing read where the text ends or a limit is on the way.
+int take_plain_word(Assembler& as, int first, int& length, const std::array<bool, 256>& run) {
+    std::span<const unsigned char> text = plain_text(as);
+    char* stored = as.string_buffer.data();
+    stored[0] = static_cast<char>(lower_case(first));
+    int end = 1;
+    size_t count = 0;
+    for (; count < text.size() && run[text[count]]; ++count) {
+        int c = text[count];
+        if (c == '$') continue;
+        if (end == max_word_length) return -1;  // "Symbol too long" on the slow road
+        stored[end++] = static_cast<char>(lower_case(c));
+    }
+    // The ending character must be in the text, and it must fit the line
+    // buffer with the run, as nextchar needs.
+    if (count >= text.size() || count >= static_cast<size_t>(line_buffer_size - as.line_length))
+        return -1;
+    char* line = as.line_buffer.data() + as.line_length;
+    for (size_t i = 0; i <= count; ++i) line[i] = static_cast<char>(text[i]);
+    Reader& reader = as.reader;
+    int c = text[count];
+    if (c == '\n') {
+        ++reader.include_line[reader.include_depth];
+        reader.blank_count = 0;
+    } else if (c == ' ' || c == '\t' || c == '\r') {
+        ++reader.blank_count;
+    }
+    reader.mid_line = c != '\n';
+    reader.include_file[reader.include_depth].position += count + 1;
+    as.line_length += static_cast<int>(count + 1);
+    pushback(as, c);
+    length = end;
+    return c;
+}
+
 int read_name(Assembler& as, int c) {
     as.reader.word_blanks = as.reader.blank_count;  // before the blank that may end the word
     int length = 0;
-    do {
-        store_char(as, length, lower_case(c), "Symbol too long", max_word_length);
-        take_word_run(as, length, name_run);
-        c = next_word_char(as);
-    } while (char_class(c) == CC_DIGIT || char_class(c) == CC_LETTER);
+    if (take_plain_word(as, c, length, name_run) < 0) {
+        do {
+            store_char(as, length, lower_case(c), "Symbol too long", max_word_length);
+            take_word_run(as, length, name_run);
+            c = next_word_char(as);
+        } while (char_class(c) == CC_DIGIT || char_class(c) == CC_LETTER);
+        pushback(as, c);
+    }
     if (length > max_name_length) {
         if (as.observer) record_word_warning(as, length);
         warn(as, WARN_SYMBOL_LENGTH);
         length = max_name_length;
     }
     as.string_buffer[length] = 0;
-    pushback(as, c);
     // Without an observer the lookup stays a tail call.
     if (!as.observer) return lookup_name(as, TK_UNDECLARED, static_cast<size_t>(length));
     return record_name(as, length, lookup_name(as, TK_UNDECLARED, static_cast<size_t>(length)));
@@ -112,12 +153,14 @@ int read_number(Assembler& as, int c) {
             return TK_NUMBER;
         }
     }
-    do {
-        store_char(as, length, lower_case(c), "Symbol too long", max_word_length);
-        take_word_run(as, length, number_run);
-        c = next_word_char(as);
-    } while (number_char(c));
-    pushback(as, c);
+    if (take_plain_word(as, c, length, number_run) < 0) {
+        do {
+            store_char(as, length, lower_case(c), "Symbol too long", max_word_length);
+            take_word_run(as, length, number_run);
+            c = next_word_char(as);
+        } while (number_char(c));
+        pushback(as, c);
+    }
     if (as.observer) record_number(as, length + hex_prefix);
     if (hex_prefix) as.string_buffer[length++] = 'h';
     as.string_buffer[length] = 0;
