@@ -27,8 +27,14 @@ mkdir -p "$root/bin"
 echo 'another package' > "$root/bin/other-tool"
 
 run_make install DESTDIR="$stage" PREFIX=/opt/yarx || fail "make install"
-for file in bin/yarx share/man/man1/yarx.1 share/doc/yarx/guide.md share/doc/yarx/errors.md \
-    bin/yarx-sld share/man/man1/yarx-sld.1; do
+# yarx, its documents, and every companion program built here with its page.
+files=(bin/yarx share/man/man1/yarx.1 share/doc/yarx/guide.md share/doc/yarx/errors.md)
+for tool in "$build"/tools/*/yarx-*; do
+    [ -f "$tool" ] && [ -x "$tool" ] || continue
+    name=$(basename "$tool")
+    files+=("bin/$name" "share/man/man1/$name.1")
+done
+for file in "${files[@]}"; do
     [ -f "$root/$file" ] || fail "not installed: $file"
 done
 [ "$(find "$stage" -mindepth 1 -maxdepth 1)" = "$stage/opt" ] || fail "installed outside DESTDIR/PREFIX"
