@@ -114,8 +114,10 @@ void set_up_machine(Machine& m) {
     z80ex_set_reg(m.cpu, regPC, tpa_start);
 }
 
+// Only instructions count as steps: a BDOS or BIOS call is the return of the
+// instruction that made it.
 int run_machine(Machine& m) {
-    for (unsigned long long steps = 0;; ++steps) {
+    for (unsigned long long steps = 0;;) {
         uint16_t pc = z80ex_get_reg(m.cpu, regPC);
         if (pc == warm_boot || pc == bios_traps + bios_boot || pc == bios_traps + bios_wboot)
             return 0;
@@ -138,6 +140,7 @@ int run_machine(Machine& m) {
             return 1;
         }
         if (m.trace) trace_instruction(m, pc);
+        ++steps;
         do {
             z80ex_step(m.cpu);
         } while (z80ex_last_op_type(m.cpu) != 0);  // a prefix: finish its instruction

@@ -72,6 +72,8 @@ check "unimplemented BIOS" '\torg\t100h\n\tld\thl,(1)\n\tld\tde,12\n\tadd\thl,de
     "BIOS function 5 (LIST) is not implemented"
 check "step limit" '\torg\t100h\n\tnop\nloop:\tjr\tloop\n' \
     "still running at 0101h after 1000 steps" --max-steps 1000
+check "step limit through BDOS calls" '\torg\t100h\nloop:\tld\tc,11\n\tcall\t5\n\tjr\tloop\n' \
+    "still running at 0105h after 3 steps" --max-steps 3
 check "HALT" '\torg\t100h\n\thalt\n' "HALT at 0100h"
 check "BDOS 9 without a dollar" '\torg\t100h\n\tld\tc,9\n\tld\tde,200h\n\tcall\t5\n\tret\n' "no '\$'"
 check "drive B:" '\torg\t100h\n\tld\tc,14\n\tld\te,1\n\tcall\t5\n\tret\n' "there is no drive B:"
