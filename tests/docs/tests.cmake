@@ -29,3 +29,6 @@ add_test(NAME install_uninstall
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/docs/check_install.sh ${CMAKE_SOURCE_DIR}
                  ${CMAKE_BINARY_DIR})
 set_tests_properties(docs_guide docs_errors install_uninstall PROPERTIES TIMEOUT 300)
+
+add_test(NAME docs_packages
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/docs/check_packages.sh ${CMAKE_SOURCE_DIR})
