@@ -1,6 +1,7 @@
 // Lexer: characters to tokens.
 #include "source/lexer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <span>
@@ -49,32 +50,36 @@ void store_char(Assembler& as, int& length, int c, const char* overflow_message,
     as.string_buffer[length++] = static_cast<char>(c);
 }
 
-// Name characters (letters, digits, & and _) and numbers' characters, with '$'.
-constexpr std::array<bool, 256> make_run_table(bool names) {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 128; ++c)
-        table[c] =
+// What each byte is in a name (letters, digits, & and _) or in a number:
+// 0 where it ends the word, 1 for '$' (dropped), else the byte as stored,
+// in lower case.
+constexpr std::array<uint8_t, 256> make_word_map(bool names) {
+    std::array<uint8_t, 256> map{};
+    for (int c = 0; c < 128; ++c) {
+        bool in_word =
             names ? class_table[c] == CC_DIGIT || class_table[c] == CC_LETTER : number_table[c];
-    table['$'] = true;
-    return table;
+        if (in_word) map[c] = static_cast<uint8_t>(lower_case(c));
+    }
+    map['$'] = 1;
+    return map;
 }
-constexpr std::array<bool, 256> name_run = make_run_table(true);
-constexpr std::array<bool, 256> number_run = make_run_table(false);
+constexpr std::array<uint8_t, 256> name_map = make_word_map(true);
+constexpr std::array<uint8_t, 256> number_map = make_word_map(false);
 
 // The fast road of a name or number: the characters that continue it,
 // taken from plain file text in one piece and stored without their '$'.
 // Takes nothing where a limit would be reached on the way, so that the
 // character-by-character road meets it exactly as before.
-void take_word_run(Assembler& as, int& length, const std::array<bool, 256>& run) {
+void take_word_run(Assembler& as, int& length, const std::array<uint8_t, 256>& map) {
     std::span<const unsigned char> text = plain_text(as);
     char* stored = as.string_buffer.data();
     int end = length;
     size_t count = 0;
-    for (; count < text.size() && run[text[count]]; ++count) {
-        int c = text[count];
-        if (c == '$') continue;
+    for (; count < text.size() && map[text[count]] != 0; ++count) {
+        uint8_t c = map[text[count]];
+        if (c == 1) continue;
         if (end == max_word_length) return;  // "Symbol too long" on the slow road
-        stored[end++] = static_cast<char>(lower_case(c));
+        stored[end++] = static_cast<char>(c);
     }
     if (take_plain_text(as, count, 0)) length = end;
 }
@@ -84,24 +89,29 @@ void take_word_run(Assembler& as, int& length, const std::array<bool, 256>& run)
 // line buffer and the stored word end up as the character-by-character road
 // leaves them, the ending character given back. Returns that character, or
 // -1 with nothing read where the text ends or a limit is on the way.
-int take_plain_word(Assembler& as, int first, int& length, const std::array<bool, 256>& run) {
+int take_plain_word(Assembler& as, int first, int& length, const std::array<uint8_t, 256>& map) {
     std::span<const unsigned char> text = plain_text(as);
+    // The word and the character that ends it must be in the text and fit
+    // the line buffer, as nextchar needs. Bytes copied to the line buffer
+    // past its length on a failed try are not part of the line.
+    size_t limit = std::min(text.size(), static_cast<size_t>(line_buffer_size - as.line_length));
+    char* line = as.line_buffer.data() + as.line_length;
     char* stored = as.string_buffer.data();
     stored[0] = static_cast<char>(lower_case(first));
     int end = 1;
     size_t count = 0;
-    for (; count < text.size() && run[text[count]]; ++count) {
-        int c = text[count];
-        if (c == '$') continue;
+    for (; count < limit; ++count) {
+        unsigned char c = text[count];
+        line[count] = static_cast<char>(c);
+        uint8_t stored_char = map[c];
+        if (stored_char <= 1) {
+            if (stored_char == 0) break;
+            continue;  // '$'
+        }
         if (end == max_word_length) return -1;  // "Symbol too long" on the slow road
-        stored[end++] = static_cast<char>(lower_case(c));
+        stored[end++] = static_cast<char>(stored_char);
     }
-    // The ending character must be in the text, and it must fit the line
-    // buffer with the run, as nextchar needs.
-    if (count >= text.size() || count >= static_cast<size_t>(line_buffer_size - as.line_length))
-        return -1;
-    char* line = as.line_buffer.data() + as.line_length;
-    for (size_t i = 0; i <= count; ++i) line[i] = static_cast<char>(text[i]);
+    if (count == limit) return -1;
     Reader& reader = as.reader;
     int c = text[count];
     if (c == '\n') {
@@ -121,10 +131,10 @@ int take_plain_word(Assembler& as, int first, int& length, const std::array<bool
 int read_name(Assembler& as, int c) {
     as.reader.word_blanks = as.reader.blank_count;  // before the blank that may end the word
     int length = 0;
-    if (take_plain_word(as, c, length, name_run) < 0) {
+    if (take_plain_word(as, c, length, name_map) < 0) {
         do {
             store_char(as, length, lower_case(c), "Symbol too long", max_word_length);
-            take_word_run(as, length, name_run);
+            take_word_run(as, length, name_map);
             c = next_word_char(as);
         } while (char_class(c) == CC_DIGIT || char_class(c) == CC_LETTER);
         pushback(as, c);
@@ -153,10 +163,10 @@ int read_number(Assembler& as, int c) {
             return TK_NUMBER;
         }
     }
-    if (take_plain_word(as, c, length, number_run) < 0) {
+    if (take_plain_word(as, c, length, number_map) < 0) {
         do {
             store_char(as, length, lower_case(c), "Symbol too long", max_word_length);
-            take_word_run(as, length, number_run);
+            take_word_run(as, length, number_map);
             c = next_word_char(as);
         } while (number_char(c));
         pushback(as, c);
