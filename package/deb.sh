@@ -43,13 +43,16 @@ mkdir -p "$work/shlibs/debian"
 printf 'Source: yarx\n\nPackage: yarx\nArchitecture: any\n' > "$work/shlibs/debian/control"
 depends=$(cd "$work/shlibs" && dpkg-shlibdeps -O "$stage"/usr/bin/* 2> /dev/null |
     sed -n 's/^shlibs:Depends=//p')
+# The list of programs as description lines of at most 80 characters.
 programs=$(cd "$stage/usr/bin" && ls | paste -sd, | sed 's/,/, /g')
+holds=$(printf 'holds: %s.' "$programs" | fold -s -w 76 | sed 's/ *$//; s/^/ /')
 size=$(du -sk --exclude=DEBIAN "$stage" | cut -f1)
 
 mkdir -p "$stage/DEBIAN"
 sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@SIZE@/$size/" \
-    -e "s/@DEPENDS@/$depends/" -e "s/@PROGRAMS@/$programs/" \
-    "$src/package/control.in" > "$stage/DEBIAN/control"
+    -e "s/@DEPENDS@/$depends/" "$src/package/control.in" |
+    awk -v holds="$holds" '$0 == "@HOLDS@" { print holds; next } { print }' \
+        > "$stage/DEBIAN/control"
 (cd "$stage" && find usr -type f | sort | xargs md5sum) > "$stage/DEBIAN/md5sums"
 find "$stage" -type d -exec chmod 0755 {} +
 find "$stage" -type f -exec chmod 0644 {} +

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The Debian package: built by package/deb.sh from this build tree, it holds
 # every program the install rules install, each with its manual page, and
-# the copyright file; lintian finds no error in it; dpkg installs it into a
+# the copyright file; lintian finds no error or warning in it; dpkg installs it into a
 # scratch root (never the real one), where yarx runs, and removes it again
 # leaving nothing behind.  Skipped (77) without dpkg-deb and dpkg-shlibdeps.
 #
@@ -34,7 +34,7 @@ done
 
 if command -v lintian > /dev/null; then
     lintian "$deb" > "$work/lintian" 2>&1
-    grep '^E:' "$work/lintian" && fail "lintian reports errors"
+    grep '^[EW]:' "$work/lintian" && fail "lintian reports errors or warnings"
 else
     echo "lintian not installed: not checked"
 fi
