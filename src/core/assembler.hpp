@@ -181,6 +181,8 @@ struct FileNames {
     std::shared_ptr<OutputFile> object_output, listing_output;
 };
 
+constexpr int max_name_length = 40;  // longer names are cut with a warning
+
 constexpr int item_table_size = 2000;
 constexpr int max_items = 1980;
 
@@ -356,6 +358,10 @@ struct Assembler {
     // The run record's observer (null for yarx itself) and the in-memory
     // sources the reader prefers to files (null: none).
     RunObserver* observer = nullptr;
+    // Names longer than this take the lexer's slow path: the length limit, or
+    // 0 while an observer is attached, so that every name is recorded there
+    // and a run without an observer pays no test for it.
+    int name_slow_length = max_name_length;
     const SourceOverlay* overlay = nullptr;
     RunRecord record;  // what the observer's events need, kept only with an observer
     FileNames files;

@@ -274,6 +274,7 @@ int assemble_for_tool(Assembler& as, const AssemblyRun& run, std::FILE*& discard
     int argc = static_cast<int>(argv.size()) - 1;
     if (run.write_outputs) as.listing.listing_file = stdout;
     as.observer = run.observer;
+    if (as.observer) as.name_slow_length = 0;
     as.overlay = run.overlay;
     read_options(as, argc, argv.data());
     if (!run.write_outputs) {

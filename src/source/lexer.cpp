@@ -128,6 +128,18 @@ int take_plain_word(Assembler& as, int first, int& length, const std::array<uint
     return c;
 }
 
+// A name over the length limit, or any name while an observer is attached.
+[[gnu::noinline]] int read_long_or_recorded_name(Assembler& as, int length) {
+    if (length > max_name_length) {
+        if (as.observer) record_word_warning(as, length);
+        warn(as, WARN_SYMBOL_LENGTH);
+        length = max_name_length;
+    }
+    as.string_buffer[length] = 0;
+    int token = lookup_name(as, TK_UNDECLARED, static_cast<size_t>(length));
+    return as.observer ? record_name(as, length, token) : token;
+}
+
 int read_name(Assembler& as, int c) {
     as.reader.word_blanks = as.reader.blank_count;  // before the blank that may end the word
     int length = 0;
@@ -139,15 +151,10 @@ int read_name(Assembler& as, int c) {
         } while (char_class(c) == CC_DIGIT || char_class(c) == CC_LETTER);
         pushback(as, c);
     }
-    if (length > max_name_length) {
-        if (as.observer) record_word_warning(as, length);
-        warn(as, WARN_SYMBOL_LENGTH);
-        length = max_name_length;
-    }
+    if (length > as.name_slow_length) [[unlikely]]
+        return read_long_or_recorded_name(as, length);
     as.string_buffer[length] = 0;
-    // Without an observer the lookup stays a tail call.
-    if (!as.observer) return lookup_name(as, TK_UNDECLARED, static_cast<size_t>(length));
-    return record_name(as, length, lookup_name(as, TK_UNDECLARED, static_cast<size_t>(length)));
+    return lookup_name(as, TK_UNDECLARED, static_cast<size_t>(length));
 }
 
 int read_number(Assembler& as, int c) {

@@ -16,8 +16,6 @@ enum CharClass : uint8_t {
     CC_FIRST = 5,   // ? and @: start a name only
 };
 
-constexpr int max_name_length = 40;  // longer names are cut with a warning
-
 CharClass char_class(int c);
 // c in lower case when it is one of A-Z.
 constexpr int lower_case(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
