@@ -1,7 +1,8 @@
 #!/bin/bash
 # yarx-port on hostile file names and inputs: names the file system
 # refuses, devices and FIFOs as sources and includes, expressions deep
-# enough to exhaust the stack, and standard output that cannot be written.
+# enough to exhaust the stack, standard output that cannot be written or
+# that is an input, and outputs that cannot be written whole.
 # Each must give a one-line message naming the file and status 1, never an
 # abort, a crash or a run that does not end.
 # usage: check_robust.sh YARX_PORT
@@ -121,5 +122,29 @@ if [[ -n $full ]]; then
             fail "${report:-text} to /dev/full: status $status: $(cat err.txt)"
     done
 fi
+# Standard output that is one of the files read (a shell's >> or 1<>):
+# refused before anything is written, the file kept.
+printf '\tinclude "ok.asm"\n' >main.asm
+for source in ok.asm main.asm; do
+    timeout 20 "$port" "$source" >>ok.asm 2>err.txt
+    status=$?
+    [[ $status == 1 && $(cat err.txt) == "ok.asm: standard output would overwrite this input" ]] ||
+        fail "$source >> ok.asm: status $status: $(cat err.txt)"
+    [[ $(cat ok.asm) == $'\tnop' ]] || fail "$source >> ok.asm: ok.asm changed"
+done
+timeout 20 "$port" --report -o conv.z ok.asm 1<>ok.asm 2>err.txt
+[[ $? == 1 && $(cat ok.asm) == $'\tnop' ]] || fail "--report 1<> ok.asm: $(cat err.txt)"
+
+# A conversion that cannot be written whole (past the file size limit)
+# keeps the old output and leaves no new file beside it.
+yes $'\tnop' | head -n 20000 >big.asm
+echo old >big.z
+(trap '' XFSZ && ulimit -f 8 && timeout 20 "$port" -o big.z big.asm 2>err.txt)
+status=$?
+[[ $status == 1 && $(cat err.txt) == "big.z: cannot write the file" ]] ||
+    fail "-o big.z past the size limit: status $status: $(cat err.txt)"
+[[ $(cat big.z) == old ]] || fail "a failed conversion changed the old output"
+[[ -z $(find . -name '.big.z.*') ]] || fail "a failed conversion left a new file"
+
 echo "$failures failures"
 ((failures == 0))

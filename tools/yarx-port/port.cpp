@@ -11,10 +11,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "output/output_file.hpp"
+#include "output/output_files.hpp"
 #include "porter.hpp"
 #include "verify.hpp"
 
@@ -480,15 +481,15 @@ std::string Porter::output_path(int index) const {
 
 namespace {
 
+// The file is replaced whole: a failed write keeps the old one.
 bool write_text(const std::string& path, const std::string& text) {
-    std::ofstream o(path, std::ios::binary);
-    o << text;
-    o.close();
-    if (!o) {
-        std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
-        return false;
-    }
-    return true;
+    OutputFile file;
+    if (file.open(path) && std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size() &&
+        file.commit())
+        return true;
+    file.discard();
+    std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
+    return false;
 }
 
 }  // namespace
@@ -564,6 +565,17 @@ int port_sources(const std::vector<std::string>& sources, const PortOptions& opt
             return 1;
         }
     }
+    // Nor may standard output, which takes the conversion or the report.
+    bool to_stdout = options.output_dir.empty() && options.output.empty();
+    if (to_stdout || options.report) {
+        for (const SourceFile& f : p.files) {
+            if (is_standard_output(f.absolute)) {
+                std::fprintf(stderr, "%s: standard output would overwrite this input\n",
+                             f.path.c_str());
+                return 1;
+            }
+        }
+    }
     std::ostringstream joined;
     for (size_t k = 0; k < order.size(); k++) {
         const std::vector<std::string>& out = p.convert_file(order[k]).lines;
@@ -581,7 +593,6 @@ int port_sources(const std::vector<std::string>& sources, const PortOptions& opt
             return 1;
         }
     }
-    bool to_stdout = options.output_dir.empty() && options.output.empty();
     if (to_stdout) {
         std::cout << joined.str();
         std::cout.flush();
