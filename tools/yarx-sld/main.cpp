@@ -106,5 +106,9 @@ int main(int argc, char** argv) {
                      "an SLD file cannot name a file whose name holds `|' or a line break");
         return 1;
     }
+    for (const std::string& place : writer.comments_left_out()) {
+        tool_message(program, place,
+                     "comment left out of the SLD file: DeZog would read it only up to its `|'");
+    }
     return write_sld(output, writer.text()) ? 0 : 1;
 }

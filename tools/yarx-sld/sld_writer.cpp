@@ -1,6 +1,8 @@
 // The SLD writer: the events of one assembly as the records of an SLD file.
 #include "sld_writer.hpp"
 
+#include <algorithm>
+
 #include "debugger_comment.hpp"
 #include "source/host_names.hpp"
 #include "statement_words.hpp"
@@ -78,7 +80,15 @@ void SldWriter::statement(const StatementEvent& event) {
         return;  // a definition's comments come with each expansion
     }
     std::string_view comment = debugger_comment(event.text);
-    if (!comment.empty()) append_comment(records_, at, event.address, comment);
+    if (comment.find('|') != std::string_view::npos) {
+        // Cut at the '|', an assertion or logpoint would say something else.
+        std::string place = std::string(at.file) + ':' + std::to_string(at.line);
+        if (std::find(left_out_.begin(), left_out_.end(), place) == left_out_.end()) {
+            left_out_.push_back(std::move(place));  // once, though a macro repeats it
+        }
+    } else if (!comment.empty()) {
+        append_comment(records_, at, event.address, comment);
+    }
 }
 
 std::string SldWriter::text() const { return sld_header(source_) + records_; }

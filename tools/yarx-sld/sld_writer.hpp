@@ -34,6 +34,9 @@ public:
     // A file name the records need that an SLD file cannot hold (it has a
     // '|', the field separator, or a line break), or empty. The first one.
     const std::string& unwritable_name() const { return unwritable_; }
+    // The places of comments with a debugger keyword and a '|' (which
+    // DeZog would take as the end of the comment), given no K record.
+    const std::vector<std::string>& comments_left_out() const { return left_out_; }
 
 private:
     // The name the records give the file opened as `name`.
@@ -46,6 +49,7 @@ private:
     std::map<std::string, std::string, std::less<>> names_;
     std::vector<std::string> written_names_;
     std::string unwritable_;
+    std::vector<std::string> left_out_;
     std::string records_;
     bool in_definition_ = false;  // reading the lines of a macro definition
 };

@@ -24,7 +24,7 @@ check() {
     (
         cd "$dir" || exit 1
         "$yarx" -L -m -x prog.lst "$source" > /dev/null || { echo "yarx $source failed"; exit 1; }
-        "$tool" "$@" || exit 1
+        "$tool" "$@" 2> sld.err || { cat sld.err; exit 1; }
         "$oracle/sld-map" "$sld" > map.json || { echo "DeZog refuses it:"; cat map.json; exit 1; }
         node "$here/dezog_check.js" "${body[@]}" "$source" prog.lst map.json
     ) > "$work/out" 2>&1

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +128,19 @@ TEST(SldWriter, ReportsTheFirstNameAnSldFileCannotHold) {
     event.place.file = "c\nd.z";
     writer.statement(event);
     EXPECT_EQ(writer.unwritable_name(), "a|b.z");
+}
+
+// DeZog ends a record's last field at a '|': such a comment is left out,
+// and its place reported.
+TEST(SldWriter, LeavesOutKeywordCommentsHoldingTheSeparator) {
+    SldWriter writer = started();
+    writer.statement(
+        line_event(StatementKind::instruction, 2, 0x100, 1, "\tnop\t; ASSERTION A | 2 == 3"));
+    writer.statement(line_event(StatementKind::instruction, 3, 0x101, 1, "\tnop\t; a | b"));
+    EXPECT_EQ(writer.text(), header +
+                                 "prog.z|2||0|0|256|T|\n"
+                                 "prog.z|3||0|0|257|T|\n");
+    EXPECT_EQ(writer.comments_left_out(), std::vector<std::string>{"prog.z:2"});
 }
 
 TEST(SldWriter, KeywordCommentsBecomeKRecordsAtTheLinesAddress) {
