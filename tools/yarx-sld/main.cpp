@@ -100,5 +100,15 @@ int main(int argc, char** argv) {
         tool_message(program, output, "the SLD file would overwrite a source file");
         return 1;
     }
+    // Records are split at '|' and at line ends, with no way to quote them.
+    if (!writer.unwritable_name().empty()) {
+        tool_message(program, writer.unwritable_name(),
+                     "an SLD file cannot name a file whose name holds `|' or a line break");
+        return 1;
+    }
+    for (const std::string& place : writer.comments_left_out()) {
+        tool_message(program, place,
+                     "comment left out of the SLD file: DeZog would read it only up to its `|'");
+    }
     return write_sld(output, writer.text()) ? 0 : 1;
 }

@@ -3,11 +3,10 @@
 
 namespace {
 
-// Addresses wrap to 16 bits: DeZog maps a larger one into the next bank,
-// which a 64K machine does not have.
-int32_t word(int32_t address) {
-    return static_cast<int32_t>(static_cast<uint32_t>(address) & 0xFFFF);
-}
+// Addresses and values are the machine's 16 bits, as the listing shows
+// them: DeZog maps a larger address into the next bank, which a 64K machine
+// does not have, and shows an equate of -1 as -1, not FFFF.
+int32_t word(int32_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value) & 0xFFFF); }
 
 void append_record(std::string& out, const SldPlaces& at, int page, int32_t value, char type,
                    std::string_view data) {
@@ -55,7 +54,7 @@ void append_equate(std::string& out, const SldPlaces& at, std::string_view name,
     std::string data = ",";
     data += name;
     data += ",,+equ";
-    append_record(out, at, -1, value, 'L', data);
+    append_record(out, at, -1, word(value), 'L', data);
 }
 
 void append_comment(std::string& out, const SldPlaces& at, int32_t address,

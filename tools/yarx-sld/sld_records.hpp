@@ -25,7 +25,7 @@ std::string sld_header(std::string_view source);
 void append_instruction(std::string& out, const SldPlaces& at, int32_t address);
 // An L record for a label (an address, page 0).
 void append_label(std::string& out, const SldPlaces& at, std::string_view name, int32_t address);
-// An L record for an equate (a plain number, page -1, trait +equ).
+// An L record for an equate (a plain 16-bit number, page -1, trait +equ).
 void append_equate(std::string& out, const SldPlaces& at, std::string_view name, int32_t value);
 // A K record: a comment holding a debugger keyword, on a line at `address`.
 void append_comment(std::string& out, const SldPlaces& at, int32_t address,

@@ -89,6 +89,15 @@ fi
 written=$(find . -maxdepth 1 -type f -name '*.sld')
 [[ -n $written ]] && fail "an SLD file was written: $written"
 
+# A main source whose name an SLD record cannot hold: refused, no SLD file.
+for bad in 'a|b' $'a\nb'; do
+    cp prog.z "$bad.z"
+    "$tool" "$bad.z" > out 2> err && fail "${bad@Q}.z: status 0"
+    [[ $(cat err) == "yarx-sld: $bad.z: an SLD file cannot name a file whose name holds \`|' or a line break" ]] ||
+        fail "${bad@Q}.z: message '$(cat err)'"
+    [[ -e $bad.sld ]] && fail "${bad@Q}.z: an SLD file was written"
+done
+
 # Without an extension the source gets .z, and the SLD file is named after it.
 "$tool" prog && [[ -f prog.sld ]] || fail "yarx-sld prog: no prog.sld"
 "$tool" --version | grep -q '^yarx-sld [0-9]' || fail "--version"

@@ -14,42 +14,49 @@ oracle=$4
 make_work_dir
 failures=0
 
-# check NAME DIR SOURCE [YARX-SLD OPTIONS]: in DIR, a copy of the program.
+# check NAME DIR SLD ARGS...: in DIR, a copy of the program, yarx-sld run
+# with ARGS (the source last) writes SLD.
 check() {
-    local name=$1 dir=$2 source=$3
+    local name=$1 dir=$2 sld=$3
     shift 3
+    local source=${*: -1} body=()
+    [[ $* == *"--macro-lines body"* ]] && body=(--macro-lines body)
     (
         cd "$dir" || exit 1
-        local sld=${source%.z}.sld
         "$yarx" -L -m -x prog.lst "$source" > /dev/null || { echo "yarx $source failed"; exit 1; }
-        "$tool" "$@" -o "$sld" "$source" || exit 1
+        "$tool" "$@" 2> sld.err || { cat sld.err; exit 1; }
         "$oracle/sld-map" "$sld" > map.json || { echo "DeZog refuses it:"; cat map.json; exit 1; }
-        if [[ $* == *body* ]]; then
-            # The body's lines are not the listing's: DeZog must only load it.
-            grep -q '"errors": \[\]' map.json || { cat map.json; exit 1; }
-            echo "loaded"
-        else
-            node "$here/dezog_check.js" "$source" prog.lst map.json
-        fi
+        node "$here/dezog_check.js" "${body[@]}" "$source" prog.lst map.json
     ) > "$work/out" 2>&1
     local status=$?
     printf '%-26s %s\n' "$name" "$(head -1 "$work/out")"
     ((status == 0)) || { tail -n +2 "$work/out"; failures=$((failures + 1)); }
 }
 
+# Every case with an SLD file, as check_cases.sh runs it (its setup, its
+# arguments, its SLD file's name).
+export YARX=$yarx
 for case_dir in "$here"/cases/*/ "$here/run/"; do
     [[ -f $case_dir/expect.sld || $case_dir == */run/ ]] || continue
-    [[ -f $case_dir/setup ]] && continue  # its files are made by check_cases.sh
     name=$(basename "$case_dir")
-    mkdir "$work/$name" && cp "$case_dir"/*.z "$work/$name"/
-    options=()
-    grep -qs -e '--macro-lines body' "$case_dir/args" && options=(--macro-lines body)
-    check "$name" "$work/$name" prog.z "${options[@]}"
+    mkdir "$work/$name" && cp -r "$case_dir". "$work/$name"/
+    if [[ -f $case_dir/setup ]]; then
+        (cd "$work/$name" && bash setup) || { echo "FAIL: $name: setup"; failures=$((failures + 1)); }
+    fi
+    args=prog.z
+    [[ -f $case_dir/args ]] && args=$(cat "$case_dir/args")
+    sld=$(cat "$case_dir/sld" 2>/dev/null || echo prog.sld)
+    # shellcheck disable=SC2086
+    check "$name" "$work/$name" "$sld" $args
 done
 
 mkdir "$work/examples" && cp "$root"/examples/*.z "$work/examples"/
 for example in hello count table zxscreen cpchello; do
-    check "examples/$example.z" "$work/examples" "$example.z"
+    check "examples/$example.z" "$work/examples" "$example.sld" "$example.z"
+done
+# Stepping through the bodies: the examples' macros, nested and in include files.
+for example in count table; do
+    check "examples/$example.z (body)" "$work/examples" "$example.sld" --macro-lines body "$example.z"
 done
 
 # The comment records become DeZog's watchpoints, assertions and logpoints.

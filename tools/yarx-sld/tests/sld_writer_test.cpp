@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(SldWriter, LabelsAndEquatesGoOnTheLinesThatDefineThem) {
                                  "prog.z|2||0|-1|13|L|,cr,,+equ\n"
                                  "prog.z|5||0|0|256|L|,start,\n"
                                  "prog.z|5||0|0|256|T|\n"
-                                 "prog.z|6||0|-1|-2|L|,minus,,+equ\n");
+                                 "prog.z|6||0|-1|65534|L|,minus,,+equ\n");
 }
 
 // Only instructions get T records; a false if's line gets nothing at all.
@@ -102,16 +103,44 @@ TEST(SldWriter, MacroLinesChoosesWhichPlaceComesFirst) {
     }
 }
 
-// Addresses are the machine's 16 bits; an equate keeps its whole value.
-TEST(SldWriter, AddressesWrapToSixteenBits) {
+// Addresses and equates are the machine's 16 bits.
+TEST(SldWriter, AddressesAndValuesWrapToSixteenBits) {
     SldWriter writer = started();
     writer.symbol_defined(definition("over", SymbolKind::label, 0x10005, 1));
     writer.symbol_defined(definition("big", SymbolKind::equ, 0x12345, 1));
+    writer.symbol_defined(definition("all", SymbolKind::equ, -1, 1));
     writer.statement(line_event(StatementKind::instruction, 1, 0x10005, 1));
     EXPECT_EQ(writer.text(), header +
                                  "prog.z|1||0|0|5|L|,over,\n"
-                                 "prog.z|1||0|-1|74565|L|,big,,+equ\n"
+                                 "prog.z|1||0|-1|9029|L|,big,,+equ\n"
+                                 "prog.z|1||0|-1|65535|L|,all,,+equ\n"
                                  "prog.z|1||0|0|5|T|\n");
+}
+
+// A '|' would split a record's fields and a line break the record: the
+// first such name is reported, and the others are kept apart.
+TEST(SldWriter, ReportsTheFirstNameAnSldFileCannotHold) {
+    SldWriter writer = started();
+    EXPECT_EQ(writer.unwritable_name(), "");
+    StatementEvent event = line_event(StatementKind::instruction, 1, 0, 1);
+    event.place.file = "a|b.z";
+    writer.statement(event);
+    event.place.file = "c\nd.z";
+    writer.statement(event);
+    EXPECT_EQ(writer.unwritable_name(), "a|b.z");
+}
+
+// DeZog ends a record's last field at a '|': such a comment is left out,
+// and its place reported.
+TEST(SldWriter, LeavesOutKeywordCommentsHoldingTheSeparator) {
+    SldWriter writer = started();
+    writer.statement(
+        line_event(StatementKind::instruction, 2, 0x100, 1, "\tnop\t; ASSERTION A | 2 == 3"));
+    writer.statement(line_event(StatementKind::instruction, 3, 0x101, 1, "\tnop\t; a | b"));
+    EXPECT_EQ(writer.text(), header +
+                                 "prog.z|2||0|0|256|T|\n"
+                                 "prog.z|3||0|0|257|T|\n");
+    EXPECT_EQ(writer.comments_left_out(), std::vector<std::string>{"prog.z:2"});
 }
 
 TEST(SldWriter, KeywordCommentsBecomeKRecordsAtTheLinesAddress) {

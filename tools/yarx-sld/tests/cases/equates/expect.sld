@@ -1,0 +1,11 @@
+|SLD.data.version|1
+||K|KEYWORDS|WPMEM,LOGPOINT,ASSERTION
+prog.z|1||0|-1|-1|Z|pages.size:65536,pages.count:32,slots.count:1,slots.adr:0
+prog.z|2||0|-1|65535|L|,all,,+equ
+prog.z|3||0|-1|65534|L|,less,,+equ
+prog.z|4||0|-1|65535|L|,top,,+equ
+prog.z|5||0|-1|0|L|,none,,+equ
+prog.z|7||0|0|0|T|
+prog.z|8||0|0|3|T|
+prog.z|9||0|0|6|T|
+prog.z|10||0|0|9|T|
