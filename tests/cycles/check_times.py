@@ -127,24 +127,32 @@ def run_dezog(zsim_run, folder):
     return trace_steps(result.stdout.splitlines(), cumulative=True)
 
 
+CHECKED = ("instrtim", "cpcwiki", "unchecked")
+
+
 def check_cpc(yarx, cycle_times, folder, table_file):
-    """CPC_TABLE lines: `group | the source's mnemonic | instruction | NOPs`."""
+    """CPC_TABLE lines: `group | the source's row | instruction | NOPs | checked`."""
     rows = []
     with open(table_file) as table:
         for line in table:
             if line.strip() and not line.startswith("#"):
-                rows.append([field.strip() for field in line.split("|")])
+                row = [field.strip() for field in line.split("|")]
+                if len(row) != 5 or row[4] not in CHECKED:
+                    sys.exit(f"{table_file}: not `group | row | instruction | NOPs | "
+                             f"{'/'.join(CHECKED)}`: {line.strip()}")
+                rows.append(row)
     source = "\torg 8000h\n" + "".join(f"\t{row[2]}\n" for row in rows)
     listed = assemble(yarx, folder, source)
     times = table_times(cycle_times, [listed[number + 2][1] for number in range(len(rows))])
     failures = []
-    for (group, mnemonic, instruction, nops), time in zip(rows, times):
+    for (group, mnemonic, instruction, nops, _), time in zip(rows, times):
         want = tuple(map(int, nops.split("/"))) * (1 if "/" in nops else 2)
         if time is None or time[2] != want:
             got = "none" if time is None else "/".join(map(str, time[2]))
             failures.append(f"{group}: {mnemonic} ({instruction}): source {nops}, table {got}")
     groups = len({row[0] for row in rows})
-    return failures, f"{len(rows)} CPC cases in {groups} groups agree with the source"
+    kinds = ", ".join(f"{sum(row[4] == kind for row in rows)} {kind}" for kind in CHECKED)
+    return failures, f"{len(rows)} CPC cases in {groups} groups agree with the source ({kinds})"
 
 
 def main():
