@@ -18,10 +18,11 @@
 // time plus the M1 count.
 //
 // The CPC column is the time in NOPs (microseconds) on an Amstrad CPC, from
-// Kevin Thacker's measured table "Z80 instruction timings" on the CPC
+// the measured table "Instruction timings" on Kevin Thacker's cpctech site
 // (https://cpctech.cpcwiki.de/docs/instrtim.html, first published at
-// www.cpctech.org.uk/docs/instrtim.html), cross-checked with the NOPs
-// column of the CPCWiki Z80 page (https://www.cpcwiki.eu/index.php/Z80).
+// www.cpctech.org.uk/docs/instrtim.html), with the NOPs column of the
+// CPCWiki Z80 page (https://www.cpcwiki.eu/index.php/Z80) for some rows;
+// tests/cycles/cpc_nops.txt says which rows were read against which page.
 // Only the numbers are taken; both pages are public references. The CPC's
 // gate array lets the Z80 reach memory once per microsecond, so each
 // M-cycle is stretched to its own phase and the total is not the T-states

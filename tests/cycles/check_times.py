@@ -9,6 +9,9 @@
         the forms run by DeZog's CPU: T-states of each case
     check_times.py YARX CYCLE_TIMES DIR cpc CPC_TABLE
         the CPC column against the cited table, a line per case
+    check_times.py YARX CYCLE_TIMES DIR objdump OBJDUMP
+        every opcode, decoded by binutils' objdump and assembled by yarx: each
+        form yarx encodes has a time and is in forms.py, and forms.py has no other
 
 DIR is a scratch folder. Prints each disagreement and a summary; exit
 status 0 when all agree, 1 when one does not.
@@ -20,25 +23,33 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import forms  # noqa: E402
+import space  # noqa: E402
 
 LISTED = re.compile(r"^\s*(\d+):\t([0-9A-F]{4})  ([0-9A-F]*) *\t")
+REFUSED = re.compile(r"^prog\.z:(\d+): (?!warning)")  # an error on a line
 
 
 def assemble(yarx, folder, source):
     """Assembles source in folder; gives line number -> (address, hex bytes)."""
+    result, listed = run_yarx(yarx, folder, source)
+    if result.returncode != 0:
+        sys.exit(f"yarx failed on the cases:\n{result.stdout}{result.stderr}")
+    return listed
+
+
+def run_yarx(yarx, folder, source):
+    """yarx's run on source in folder, and its listing: line -> (address, hex bytes)."""
     with open(os.path.join(folder, "prog.z"), "w") as out:
         out.write(source)
     result = subprocess.run([yarx, "-x", "prog.lst", "prog.z"], cwd=folder,
                             capture_output=True, text=True)
-    if result.returncode != 0:
-        sys.exit(f"yarx failed on the cases:\n{result.stdout}{result.stderr}")
     listed = {}
     with open(os.path.join(folder, "prog.lst")) as listing:
         for line in listing:
             match = LISTED.match(line)
             if match:
                 listed[int(match[1])] = (int(match[2], 16), match[3])
-    return listed
+    return result, listed
 
 
 def table_times(cycle_times, hex_bytes):
@@ -127,24 +138,91 @@ def run_dezog(zsim_run, folder):
     return trace_steps(result.stdout.splitlines(), cumulative=True)
 
 
+CHECKED = ("instrtim", "cpcwiki", "unchecked")
+
+
 def check_cpc(yarx, cycle_times, folder, table_file):
-    """CPC_TABLE lines: `group | the source's mnemonic | instruction | NOPs`."""
+    """CPC_TABLE lines: `group | the source's row | instruction | NOPs | checked`."""
     rows = []
     with open(table_file) as table:
         for line in table:
             if line.strip() and not line.startswith("#"):
-                rows.append([field.strip() for field in line.split("|")])
+                row = [field.strip() for field in line.split("|")]
+                if len(row) != 5 or row[4] not in CHECKED:
+                    sys.exit(f"{table_file}: not `group | row | instruction | NOPs | "
+                             f"{'/'.join(CHECKED)}`: {line.strip()}")
+                rows.append(row)
     source = "\torg 8000h\n" + "".join(f"\t{row[2]}\n" for row in rows)
     listed = assemble(yarx, folder, source)
     times = table_times(cycle_times, [listed[number + 2][1] for number in range(len(rows))])
     failures = []
-    for (group, mnemonic, instruction, nops), time in zip(rows, times):
+    for (group, mnemonic, instruction, nops, _), time in zip(rows, times):
         want = tuple(map(int, nops.split("/"))) * (1 if "/" in nops else 2)
         if time is None or time[2] != want:
             got = "none" if time is None else "/".join(map(str, time[2]))
             failures.append(f"{group}: {mnemonic} ({instruction}): source {nops}, table {got}")
     groups = len({row[0] for row in rows})
-    return failures, f"{len(rows)} CPC cases in {groups} groups agree with the source"
+    kinds = ", ".join(f"{sum(row[4] == kind for row in rows)} {kind}" for kind in CHECKED)
+    return failures, f"{len(rows)} CPC cases in {groups} groups agree with the source ({kinds})"
+
+
+def check_space(yarx, cycle_times, folder, objdump):
+    """Every opcode objdump decodes, in yarx's syntax, against yarx and the table."""
+    read = space.decode(objdump, folder)
+    instructions = [entry for entry in read if not entry[3].startswith("defb")]
+    lines, source = [], []
+    for _, address, _, text in instructions:
+        source += [f"\torg 0{address:X}h", f"\t{space.yarx_text(text)}"]
+        lines.append(len(source))
+    work = os.path.join(folder, "space")
+    os.makedirs(work, exist_ok=True)
+    result, listed = run_yarx(yarx, work, "".join(line + "\n" for line in source))
+    refused_lines = {int(match[1]) for match in map(REFUSED.match, result.stderr.splitlines())
+                     if match}
+    failures, encoded, other, refused = [], [], [], set()
+    forms_of = {}  # a form's key -> whether yarx encodes it, per operand set
+    for (slot, address, hex_bytes, text), line in zip(instructions, lines):
+        key = space.form_key(hex_bytes)
+        source_line = space.yarx_text(text)
+        if line in refused_lines:
+            refused.add(key)
+            forms_of.setdefault(key, {})[slot.operands] = False
+            continue
+        forms_of.setdefault(key, {})[slot.operands] = True
+        got = listed.get(line, (address, ""))[1]
+        if got == hex_bytes:
+            encoded.append((source_line, got, key))
+        elif got and space.same_instruction(objdump, work, address, got, text):
+            other.append((source_line, got, hex_bytes))  # another opcode, the same instruction
+        else:
+            failures.append(f"`{source_line}`, read by objdump in {hex_bytes}: yarx encodes "
+                            f"{got or 'no bytes'}, which objdump reads otherwise")
+    for key, sets in sorted(forms_of.items()):
+        if len(set(sets.values())) > 1:
+            failures.append(f"{key}: yarx encodes it with one operand set and not the other")
+    timed = encoded + [(line, got, None) for line, got, _ in other]
+    for (source_line, got, _), time in zip(timed, table_times(cycle_times, [t[1] for t in timed])):
+        if time is None:
+            failures.append(f"no time for `{source_line}` ({got})")
+    forms_found = {key for *_, key in encoded}
+    forms_listed = {space.form_key(hex_bytes): case[2]
+                    for case, _, hex_bytes, _ in program_cases(yarx, cycle_times, folder)
+                    if hex_bytes}
+    for key, instruction in sorted(forms_listed.items()):
+        if key not in forms_found:
+            failures.append(f"forms.py's `{instruction}` ({key}) is not a form yarx encodes "
+                            "in the decoded space")
+    for key in sorted(forms_found - forms_listed.keys()):
+        failures.append(f"`{next(l for l, _, k in encoded if k == key)}` ({key}) is a form "
+                        "yarx encodes that forms.py lacks")
+    opcodes = len(read) // len(space.OPERAND_SETS)
+    decoded = {space.form_key(entry[2]) for entry in instructions}
+    summary = (f"{opcodes} opcodes, each with {len(space.OPERAND_SETS)} operand sets: "
+               f"{len(decoded)} decoded by objdump, {opcodes - len(decoded)} not instructions; "
+               f"yarx encodes {len(forms_found)} to the same bytes (each with a time and in "
+               f"forms.py), {len({space.form_key(h) for *_, h in other})} as another opcode of "
+               f"the same instruction, and refuses {len(refused)}")
+    return failures, summary
 
 
 def main():
@@ -155,6 +233,8 @@ def main():
     os.makedirs(folder, exist_ok=True)
     if mode == "cpc":
         failures, summary = check_cpc(yarx, cycle_times, folder, sys.argv[5])
+    elif mode == "objdump":
+        failures, summary = check_space(yarx, cycle_times, folder, sys.argv[5])
     else:
         run = program_cases(yarx, cycle_times, folder)
         if mode == "forms":

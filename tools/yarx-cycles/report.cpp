@@ -9,6 +9,9 @@
 
 namespace {
 
+// The address as the Z80 sees it: past FFFFh it wraps to 0000h.
+unsigned address16(int32_t address) { return static_cast<uint32_t>(address) & 0xFFFFu; }
+
 std::string cycles_text(const std::optional<Cycles>& cycles) {
     if (!cycles) return "";
     std::string text = std::to_string(cycles->taken);
@@ -72,8 +75,8 @@ std::string json_string(const std::string& text) {
 }
 
 void print_statement_json(std::FILE* out, const TimedStatement& s) {
-    std::fprintf(out, "{\"file\": %s, \"line\": %d, \"address\": %d, \"size\": %d",
-                 json_string(s.file).c_str(), s.line, static_cast<int>(s.address), s.size);
+    std::fprintf(out, "{\"file\": %s, \"line\": %d, \"address\": %u, \"size\": %d",
+                 json_string(s.file).c_str(), s.line, address16(s.address), s.size);
     if (s.cycles) {
         std::fprintf(out, ", \"cycles\": [%d", s.cycles->taken);
         if (s.cycles->not_taken != s.cycles->taken) std::fprintf(out, ", %d", s.cycles->not_taken);
@@ -90,9 +93,8 @@ void print_text(std::FILE* out, const Timing& timing, Machine machine) {
     size_t block = 0;
     for (size_t i = 0; i < timing.statements.size(); ++i) {
         const TimedStatement& s = timing.statements[i];
-        std::fprintf(out, "%s:%d\t%04X\t%d\t%s\t%s\n", s.file.c_str(), s.line,
-                     static_cast<unsigned>(s.address) & 0xFFFF, s.size,
-                     cycles_text(s.cycles).c_str(), s.text.c_str());
+        std::fprintf(out, "%s:%d\t%04X\t%d\t%s\t%s\n", s.file.c_str(), s.line, address16(s.address),
+                     s.size, cycles_text(s.cycles).c_str(), s.text.c_str());
         for (; block < timing.blocks.size() && timing.blocks[block].last == i; ++block) {
             const Block& b = timing.blocks[block];
             std::fprintf(out, "block %s: %s\n", b.label.c_str(),

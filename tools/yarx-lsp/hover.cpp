@@ -76,19 +76,24 @@ std::string statement_line(const Statement& s) {
     std::string line = address;
     if (s.bytes.empty()) return line;
     line.append(": ").append(bytes_text(s.bytes));
+    // Data has no time, even where its bytes would make an instruction.
+    if (s.kind != StatementKind::instruction) return line;
     std::string time = instruction_time_text(s.bytes);
     if (!time.empty()) line.append("  \n").append(time);
     return line;
 }
 
-// A macro call's expansion: where it starts and all its bytes.
+// A macro call's expansion: where it starts, all its bytes, and the time
+// of its instructions.
 std::string expansion_text(const std::vector<const Statement*>& called) {
     std::vector<uint8_t> bytes;
+    std::vector<const std::vector<uint8_t>*> instructions;
     const Statement* first = nullptr;
     for (const Statement* s : called) {
         if (s->bytes.empty()) continue;
         if (!first) first = s;
         bytes.insert(bytes.end(), s->bytes.begin(), s->bytes.end());
+        if (s->kind == StatementKind::instruction) instructions.push_back(&s->bytes);
     }
     if (!first) return {};
     char address[16];
@@ -96,7 +101,10 @@ std::string expansion_text(const std::vector<const Statement*>& called) {
                   static_cast<unsigned>(first->address) & 0xFFFFu);
     std::string text = "expansion at ";
     text.append(address).append(", ").append(std::to_string(bytes.size())).append(" bytes: ");
-    return text.append(bytes_text(bytes));
+    text.append(bytes_text(bytes));
+    std::string time = instructions_time_text(instructions);
+    if (!time.empty()) text.append("  \n").append(time);
+    return text;
 }
 
 // The statements of a line: the code it makes itself; else, on a macro body

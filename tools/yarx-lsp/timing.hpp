@@ -12,4 +12,9 @@ namespace lsp {
 // or several instructions.
 std::string instruction_time_text(const std::vector<uint8_t>& bytes);
 
+// The same for a run of instructions, each given by its bytes, as a macro
+// expansion makes them: their times added, taken with taken; empty when
+// none of them has a time.
+std::string instructions_time_text(const std::vector<const std::vector<uint8_t>*>& instructions);
+
 }  // namespace lsp

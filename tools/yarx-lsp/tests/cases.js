@@ -164,6 +164,15 @@ module.exports = [
     ],
   },
   {
+    name: "hover: data has no time, even where its bytes would make an instruction",
+    files: { "data.z": "\tdefb 3Eh,5\n\tld a,5\n" },
+    steps: [
+      { request: "textDocument/hover", file: "data.z", at: [0, 2], expect: { contents: { value: "0000h: 3E 05" } } },
+      { request: "textDocument/hover", file: "data.z", at: [1, 2],
+        expect: { contents: { value: /^0002h: 3E 05\s+T-states: 7 \(Z80\)/ } } },
+    ],
+  },
+  {
     name: "hover on a macro body line shows each expansion; a conditional jump's two times",
     files: bodies,
     steps: [
@@ -176,7 +185,7 @@ module.exports = [
       // The parameter, not the names the expansions invent for it.
       { request: "textDocument/completion", file: "mac.z", at: [1, 1], expect: [{ label: "?lab", detail: "macro parameter" }] },
       { request: "textDocument/hover", file: "mac.z", at: [5, 5],
-        expect: { contents: { value: "expansion at 0004h, 4 bytes: 06 05 10 FC" } } },
+        expect: { contents: { value: /^expansion at 0004h, 4 bytes: 06 05 10 FC\s+T-states: 20\/15 \(Z80\), 22\/17 \(MSX\); CPC: 6\/5 NOPs$/ } } },
       { request: "textDocument/hover", file: "mac.z", at: [0, 1],
         expect: { contents: { value: /^`mv`: macro \(par, \?lab\)\s+defined at mac\.z:1$/ } } },
     ],
