@@ -15,16 +15,20 @@
 //
 // Z80 times are the T-states of Zilog's Z80 CPU User Manual (UM0080). An
 // MSX inserts one wait state into every M1 cycle, so its time is the Z80
-// time plus the M1 count.
+// time plus the M1 count; compared form by form with the MSX column of the
+// MDL optimizer's z80msx-instruction-set.tsv (github.com/santiontanon/
+// mdlz80optimizer), it agrees on all of them.
 //
 // The CPC column is the time in NOPs (microseconds) on an Amstrad CPC, from
 // the measured table "Instruction timings" on Kevin Thacker's cpctech site
-// (https://cpctech.cpcwiki.de/docs/instrtim.html, first published at
-// www.cpctech.org.uk/docs/instrtim.html), with the NOPs column of the
-// CPCWiki Z80 page (https://www.cpcwiki.eu/index.php/Z80) for some rows;
-// tests/cycles/cpc_nops.txt says which rows were read against which page.
-// Only the numbers are taken; both pages are public references. The CPC's
-// gate array lets the Z80 reach memory once per microsecond, so each
+// (https://cpctech.cpcwiki.de/docs/instrtim.html), with the NOPs column of
+// the CPCWiki Z80 page (https://www.cpcwiki.eu/index.php/Z80) for some rows.
+// The CPC column of MDL's z80cpc-instruction-set.tsv agrees with it except
+// on pop ix/iy, cpi/cpd/cpir/cpdr and out (n),a, where MDL is a NOP longer
+// and the times here are those of the Caprice32 emulator's cycle tables
+// (and, for out (n),a, of the cpctech page); tests/cycles/cpc_nops.txt
+// says which sources confirm each row. Only the numbers are taken. The
+// CPC's gate array lets the Z80 reach memory once per microsecond, so each
 // M-cycle is stretched to its own phase and the total is not the T-states
 // divided by 4 and rounded up (push is 11 T-states but 4 NOPs; out (c),r
 // 12 T-states but 4 NOPs).

@@ -138,20 +138,40 @@ def run_dezog(zsim_run, folder):
     return trace_steps(result.stdout.splitlines(), cumulative=True)
 
 
-CHECKED = ("instrtim", "cpcwiki", "unchecked")
+SOURCES = ("instrtim", "cpcwiki", "mdl", "caprice32")
+
+
+def checked_by(field, nops):
+    """The sources of a CPC line's last field ("instrtim+mdl", "caprice32, mdl 5"
+    or "unchecked"), and MDL's number where it differs; None if malformed."""
+    sources, _, dissent = (part.strip() for part in field.partition(","))
+    if sources == "unchecked" and not dissent:
+        return [], None
+    names = sources.split("+")
+    if not all(name in SOURCES for name in names) or len(set(names)) != len(names):
+        return None
+    if not dissent:
+        return names, None
+    other = dissent.removeprefix("mdl ")
+    if "mdl" in names or other == dissent or other == nops:
+        return None
+    return names, other
 
 
 def check_cpc(yarx, cycle_times, folder, table_file):
     """CPC_TABLE lines: `group | the source's row | instruction | NOPs | checked`."""
-    rows = []
+    rows, sources = [], []
     with open(table_file) as table:
         for line in table:
             if line.strip() and not line.startswith("#"):
                 row = [field.strip() for field in line.split("|")]
-                if len(row) != 5 or row[4] not in CHECKED:
+                by = checked_by(row[4], row[3]) if len(row) == 5 else None
+                if by is None:
                     sys.exit(f"{table_file}: not `group | row | instruction | NOPs | "
-                             f"{'/'.join(CHECKED)}`: {line.strip()}")
+                             f"SOURCE+SOURCE[, mdl N]` (sources: {', '.join(SOURCES)}; "
+                             f"or unchecked): {line.strip()}")
                 rows.append(row)
+                sources.append(by)
     source = "\torg 8000h\n" + "".join(f"\t{row[2]}\n" for row in rows)
     listed = assemble(yarx, folder, source)
     times = table_times(cycle_times, [listed[number + 2][1] for number in range(len(rows))])
@@ -162,8 +182,12 @@ def check_cpc(yarx, cycle_times, folder, table_file):
             got = "none" if time is None else "/".join(map(str, time[2]))
             failures.append(f"{group}: {mnemonic} ({instruction}): source {nops}, table {got}")
     groups = len({row[0] for row in rows})
-    kinds = ", ".join(f"{sum(row[4] == kind for row in rows)} {kind}" for kind in CHECKED)
-    return failures, f"{len(rows)} CPC cases in {groups} groups agree with the source ({kinds})"
+    kinds = ", ".join(f"{name} {sum(name in names for names, _ in sources)}"
+                      for name in SOURCES)
+    differs = sum(other is not None for _, other in sources)
+    unchecked = sum(not names for names, _ in sources)
+    return failures, (f"{len(rows)} CPC cases in {groups} groups agree with their sources "
+                      f"({kinds}; MDL differs on {differs}; {unchecked} unchecked)")
 
 
 def check_space(yarx, cycle_times, folder, objdump):
