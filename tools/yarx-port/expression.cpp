@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 
 namespace {
 
@@ -295,7 +296,64 @@ std::optional<long> peer_binary(const std::string& op, long a, long b, Dialect d
 
 }  // namespace
 
+namespace {
+
+// The values of the nodes of the tree being converted, each computed once:
+// the passes below ask for them at every level, which on an expression
+// nested a thousand deep would take cubic time.
+struct Memo {
+    std::unordered_map<const Expr*, std::optional<long>> peer, ours, part;
+    std::unordered_map<const Expr*, bool> word;
+};
+thread_local Memo* memo = nullptr;
+
+// Keeps a memo for one conversion (the outermost, when they nest).
+class MemoScope {
+public:
+    MemoScope() : mine_(memo == nullptr) {
+        if (mine_) memo = &m_;
+    }
+    ~MemoScope() {
+        if (mine_) memo = nullptr;
+    }
+    MemoScope(const MemoScope&) = delete;
+    MemoScope& operator=(const MemoScope&) = delete;
+
+private:
+    Memo m_;
+    bool mine_;
+};
+
+// No memo while an equ's own tree is evaluated.
+struct Suspended {
+    Memo* saved = memo;
+    Suspended() { memo = nullptr; }
+    ~Suspended() { memo = saved; }
+    Suspended(const Suspended&) = delete;
+    Suspended& operator=(const Suspended&) = delete;
+};
+
+template <typename T, typename F>
+T remembered(std::unordered_map<const Expr*, T> Memo::*table, const Expr& e, F compute) {
+    if (memo == nullptr) return compute();
+    auto it = (memo->*table).find(&e);
+    if (it != (memo->*table).end()) return it->second;
+    T v = compute();
+    (memo->*table)[&e] = v;
+    return v;
+}
+
+std::optional<long> evaluate_node(const Expr& e, const ExprContext& cx);
+
+}  // namespace
+
 std::optional<long> evaluate(const Expr& e, const ExprContext& cx) {
+    return remembered(&Memo::peer, e, [&] { return evaluate_node(e, cx); });
+}
+
+namespace {
+
+std::optional<long> evaluate_node(const Expr& e, const ExprContext& cx) {
     bool p = cx.dialect == Dialect::pasmo;
     auto fit = [p](long v) -> long {
         return p ? (v & 0xFFFF) : static_cast<int32_t>(static_cast<uint32_t>(v));
@@ -305,6 +363,9 @@ std::optional<long> evaluate(const Expr& e, const ExprContext& cx) {
     case Expr::character: return fit(e.value);
     case Expr::dollar: return std::nullopt;
     case Expr::symbol: {
+        // An equ's value comes from a tree of its own, parsed and freed,
+        // whose nodes must not be remembered.
+        Suspended off;
         auto v = cx.value_of ? cx.value_of(e.name) : std::nullopt;
         return v ? std::optional<long>(fit(*v)) : std::nullopt;
     }
@@ -328,6 +389,8 @@ std::optional<long> evaluate(const Expr& e, const ExprContext& cx) {
     }
     return std::nullopt;
 }
+
+}  // namespace
 
 std::string yarx_number(long value, char radix) {
     char buf[80];
@@ -379,7 +442,18 @@ std::optional<long> yarx_value(const Expr& e, const ExprContext& cx);
 
 // yarx's value of a part of an expression as part() writes it: a constant
 // part yarx would compute differently is the peer's value, folded.
+std::optional<long> part_value_node(const Expr& e, const ExprContext& cx);
+std::optional<long> yarx_value_node(const Expr& e, const ExprContext& cx);
+
 std::optional<long> part_value(const Expr& e, const ExprContext& cx) {
+    return remembered(&Memo::part, e, [&] { return part_value_node(e, cx); });
+}
+
+std::optional<long> yarx_value(const Expr& e, const ExprContext& cx) {
+    return remembered(&Memo::ours, e, [&] { return yarx_value_node(e, cx); });
+}
+
+std::optional<long> part_value_node(const Expr& e, const ExprContext& cx) {
     auto ours = yarx_value(e, cx);
     if (cx.argument || (e.kind != Expr::unary && e.kind != Expr::binary)) return ours;
     auto peer = evaluate(e, cx);
@@ -392,7 +466,7 @@ std::optional<long> part_value(const Expr& e, const ExprContext& cx) {
     return low >= 0x8000 ? low - 0x10000 : low;
 }
 
-std::optional<long> yarx_value(const Expr& e, const ExprContext& cx) {
+std::optional<long> yarx_value_node(const Expr& e, const ExprContext& cx) {
     auto wrap = [](long v) -> long { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
     switch (e.kind) {
     case Expr::number:
@@ -467,7 +541,13 @@ Out part(const Expr& e, const ExprContext& cx) {
 // labels and $, HIGH and LOW, and what and, or, xor, shifts right,
 // divisions and remainders make of such values. pasmo's + - * and
 // z80asm's may leave 16 bits or go below 0 where the peer's do not.
+bool in_word_node(const Expr& e, const ExprContext& cx);
+
 bool in_word(const Expr& e, const ExprContext& cx) {
+    return remembered(&Memo::word, e, [&] { return in_word_node(e, cx); });
+}
+
+bool in_word_node(const Expr& e, const ExprContext& cx) {
     if (auto v = evaluate(e, cx)) {
         // z80asm's constants are written exactly; pasmo's numbers too, and
         // its other constants from 0 to 7FFFh (from 8000h they may be
@@ -523,6 +603,13 @@ std::string divided(const Expr& e, const ExprContext& cx) {
         return "[" + at_least(e, 2, cx) + " and 0FFFFh]";
     }
     std::string x = at_least(e, 7, cx);
+    if (x.size() > 80) {
+        // Written twice, nested cuts would double at each level; yarx's
+        // lines hold 198 characters in any case.
+        throw PortError{
+            "the operator / or % in a macro body on a value not known before "
+            "assembly, too long to cut to 16 bits with shifts"};
+    }
     return "[" + x + " shr 8 shl 8+" + x + " shl 8 shr 8]";
 }
 
@@ -644,12 +731,16 @@ Out write(const Expr& e, const ExprContext& cx) {
 
 }  // namespace
 
-bool word_exact(const Expr& e, const ExprContext& cx) { return in_word(e, cx); }
+bool word_exact(const Expr& e, const ExprContext& cx) {
+    MemoScope scope;
+    return in_word(e, cx);
+}
 
 // A constant expression whose value yarx would make differently (the
 // peer's 16 or 32 bits, its division, its shifts), or that has no yarx
 // form, is written as the value the peer computes.
 std::string to_yarx(const Expr& e, const ExprContext& cx) {
+    MemoScope scope;
     if (cx.argument) return write(e, cx).text;
     auto peer = evaluate(e, cx);
     std::string text;
