@@ -399,10 +399,13 @@ private:
     }
 
     // An if condition: pasmo tests the low 16 bits of a value, which yarx
-    // holds on 32; shifted up by 16 it is 0 exactly when they are.
+    // holds on 32; shifted up by 16 it is 0 exactly when they are. The
+    // difference of two 16-bit values is 0 only when they are the same.
     std::string word_condition(const Expr& x, const ExprContext& c) {
         std::string cond = to_yarx(x, c);
-        if (c.dialect == Dialect::pasmo && !c.argument && !evaluate(x, c) && !word_exact(x, c)) {
+        bool exact = word_exact(x, c) || (x.kind == Expr::binary && x.name == "-" &&
+                                          word_exact(*x.kids[0], c) && word_exact(*x.kids[1], c));
+        if (c.dialect == Dialect::pasmo && !c.argument && !evaluate(x, c) && !exact) {
             p.fired("conditionals");
             return "[" + cond + "] shl 16";
         }
