@@ -692,8 +692,9 @@ Out write(const Expr& e, const ExprContext& cx) {
         }
         std::string left;
         std::string right;
-        // A macro argument is checked too: its text goes into the body.
-        bool known = evaluate(e, cx).has_value();
+        // A macro argument is checked too, as if nothing in it were known:
+        // its text goes into the body, and is never replaced by its value.
+        bool known = !cx.argument && evaluate(e, cx).has_value();
         if (op == ">>" || op == "<<") {
             // Both peers shift by the count's low five bits; yarx's shl too,
             // while its shr gives 0 for a count of 0 or 32, and shifts the
