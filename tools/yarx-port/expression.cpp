@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 
 namespace {
 
@@ -280,8 +281,9 @@ std::optional<long> peer_binary(const std::string& op, long a, long b, Dialect d
     if (op == "&") return fit(a & b);
     if (op == "|") return fit(a | b);
     if (op == "^") return fit(a ^ b);
-    if (op == "<<") return p ? (b > 15 ? 0 : fit(a << b)) : fit(b < 0 || b > 31 ? 0 : a << b);
-    if (op == ">>") return p ? (b > 15 ? 0 : a >> b) : fit(a >> (b < 0 || b > 31 ? 31 : b));
+    // Both shift by the count's low five bits, as the machine they run on does.
+    if (op == "<<") return fit(static_cast<long>(static_cast<uint32_t>(a) << (b & 31)));
+    if (op == ">>") return p ? (a & 0xFFFF) >> (b & 31) : fit(a) >> (b & 31);
     if (op == "==") return truth(a == b, d);
     if (op == "!=") return truth(a != b, d);
     if (op == "<") return truth(a < b, d);
@@ -294,7 +296,64 @@ std::optional<long> peer_binary(const std::string& op, long a, long b, Dialect d
 
 }  // namespace
 
+namespace {
+
+// The values of the nodes of the tree being converted, each computed once:
+// the passes below ask for them at every level, which on an expression
+// nested a thousand deep would take cubic time.
+struct Memo {
+    std::unordered_map<const Expr*, std::optional<long>> peer, ours, part;
+    std::unordered_map<const Expr*, bool> word;
+};
+thread_local Memo* memo = nullptr;
+
+// Keeps a memo for one conversion (the outermost, when they nest).
+class MemoScope {
+public:
+    MemoScope() : mine_(memo == nullptr) {
+        if (mine_) memo = &m_;
+    }
+    ~MemoScope() {
+        if (mine_) memo = nullptr;
+    }
+    MemoScope(const MemoScope&) = delete;
+    MemoScope& operator=(const MemoScope&) = delete;
+
+private:
+    Memo m_;
+    bool mine_;
+};
+
+// No memo while an equ's own tree is evaluated.
+struct Suspended {
+    Memo* saved = memo;
+    Suspended() { memo = nullptr; }
+    ~Suspended() { memo = saved; }
+    Suspended(const Suspended&) = delete;
+    Suspended& operator=(const Suspended&) = delete;
+};
+
+template <typename T, typename F>
+T remembered(std::unordered_map<const Expr*, T> Memo::*table, const Expr& e, F compute) {
+    if (memo == nullptr) return compute();
+    auto it = (memo->*table).find(&e);
+    if (it != (memo->*table).end()) return it->second;
+    T v = compute();
+    (memo->*table)[&e] = v;
+    return v;
+}
+
+std::optional<long> evaluate_node(const Expr& e, const ExprContext& cx);
+
+}  // namespace
+
 std::optional<long> evaluate(const Expr& e, const ExprContext& cx) {
+    return remembered(&Memo::peer, e, [&] { return evaluate_node(e, cx); });
+}
+
+namespace {
+
+std::optional<long> evaluate_node(const Expr& e, const ExprContext& cx) {
     bool p = cx.dialect == Dialect::pasmo;
     auto fit = [p](long v) -> long {
         return p ? (v & 0xFFFF) : static_cast<int32_t>(static_cast<uint32_t>(v));
@@ -304,6 +363,9 @@ std::optional<long> evaluate(const Expr& e, const ExprContext& cx) {
     case Expr::character: return fit(e.value);
     case Expr::dollar: return std::nullopt;
     case Expr::symbol: {
+        // An equ's value comes from a tree of its own, parsed and freed,
+        // whose nodes must not be remembered.
+        Suspended off;
         auto v = cx.value_of ? cx.value_of(e.name) : std::nullopt;
         return v ? std::optional<long>(fit(*v)) : std::nullopt;
     }
@@ -327,6 +389,8 @@ std::optional<long> evaluate(const Expr& e, const ExprContext& cx) {
     }
     return std::nullopt;
 }
+
+}  // namespace
 
 std::string yarx_number(long value, char radix) {
     char buf[80];
@@ -356,11 +420,15 @@ namespace {
 
 // A value the peer computed, as yarx spells it: pasmo's 16 bits (negative
 // from 8000h, so that a byte operand of -1 stays in range); z80asm's 32
-// bits as high and low halves where they do not fit in a yarx number.
+// bits exactly, as high and low halves where they do not fit in a yarx
+// number, so that a division or shift of it later gives z80asm's result.
 std::string folded(long v, Dialect d) {
     long low = v & 0xFFFF;
-    if (d == Dialect::pasmo || (v >= -0x8000 && v <= 0xFFFF)) {
+    if (d == Dialect::pasmo) {
         return low >= 0x8000 ? "-" + yarx_number(0x10000 - low, 'd') : yarx_number(low, 'd');
+    }
+    if (v >= -0xFFFF && v <= 0xFFFF) {
+        return v < 0 ? "-" + yarx_number(-v, 'd') : yarx_number(v, 'd');
     }
     long high = v >> 16;
     std::string h = high < 0 ? "-" + yarx_number(-high, 'd') : yarx_number(high, 'd');
@@ -370,16 +438,44 @@ std::string folded(long v, Dialect d) {
 // What yarx makes of the expression as write() spells it: C's arithmetic
 // on 32 bits, shr on the low 16 bits, HIGH and LOW as shr 8 and and 0FFh,
 // and the operators write() replaces by their values as the peer's.
+std::optional<long> yarx_value(const Expr& e, const ExprContext& cx);
+
+// yarx's value of a part of an expression as part() writes it: a constant
+// part yarx would compute differently is the peer's value, folded.
+std::optional<long> part_value_node(const Expr& e, const ExprContext& cx);
+std::optional<long> yarx_value_node(const Expr& e, const ExprContext& cx);
+
+std::optional<long> part_value(const Expr& e, const ExprContext& cx) {
+    return remembered(&Memo::part, e, [&] { return part_value_node(e, cx); });
+}
+
 std::optional<long> yarx_value(const Expr& e, const ExprContext& cx) {
+    return remembered(&Memo::ours, e, [&] { return yarx_value_node(e, cx); });
+}
+
+std::optional<long> part_value_node(const Expr& e, const ExprContext& cx) {
+    auto ours = yarx_value(e, cx);
+    if (cx.argument || (e.kind != Expr::unary && e.kind != Expr::binary)) return ours;
+    auto peer = evaluate(e, cx);
+    if (!peer || (ours && (cx.dialect == Dialect::pasmo ? ((*ours - *peer) & 0xFFFF) == 0
+                                                        : *ours == *peer))) {
+        return ours;
+    }
+    if (cx.dialect == Dialect::c_like) return peer;
+    long low = *peer & 0xFFFF;
+    return low >= 0x8000 ? low - 0x10000 : low;
+}
+
+std::optional<long> yarx_value_node(const Expr& e, const ExprContext& cx) {
     auto wrap = [](long v) -> long { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
     switch (e.kind) {
     case Expr::number:
     case Expr::character: return cx.dialect == Dialect::pasmo ? e.value & 0xFFFF : wrap(e.value);
     case Expr::dollar: return std::nullopt;
     case Expr::symbol: return evaluate(e, cx);
-    case Expr::group: return yarx_value(*e.kids[0], cx);
+    case Expr::group: return part_value(*e.kids[0], cx);
     case Expr::unary: {
-        auto a = yarx_value(*e.kids[0], cx);
+        auto a = part_value(*e.kids[0], cx);
         if (!a) return std::nullopt;
         if (e.name == "-") return wrap(-*a);
         if (e.name == "+") return *a;
@@ -391,14 +487,20 @@ std::optional<long> yarx_value(const Expr& e, const ExprContext& cx) {
     case Expr::binary: {
         const std::string& op = e.name;
         if (relational(op)) return evaluate(e, cx);
-        auto a = yarx_value(*e.kids[0], cx);
-        auto b = yarx_value(*e.kids[1], cx);
+        auto a = part_value(*e.kids[0], cx);
+        auto b = part_value(*e.kids[1], cx);
         if (!a || !b) return std::nullopt;
+        // write() gives a known count as its low five bits, and drops a
+        // shift right by 0; shr by 1 to 31 shifts the low 16 bits.
+        auto count = evaluate(*e.kids[1], cx);
         if (op == ">>") {
-            if (*b == 0) return *a;
-            return *b < 0 || *b > 16 ? 0 : (*a & 0xFFFF) >> *b;
+            if (!count) return std::nullopt;
+            return (*count & 31) == 0 ? *a : (*a & 0xFFFF) >> (*count & 31);
         }
-        if (op == "<<") return wrap(*b < 0 || *b > 31 ? 0 : *a << (*b & 31));
+        if (op == "<<") {
+            long c = count ? *count & 31 : *b & 31;
+            return wrap(static_cast<long>(static_cast<uint32_t>(*a) << c));
+        }
         return peer_binary(op, *a, *b, Dialect::c_like);
     }
     }
@@ -413,13 +515,102 @@ struct Out {
 
 Out write(const Expr& e, const ExprContext& cx);
 
+// True when yarx's value of the written expression matches the peer's:
+// pasmo's on its 16 bits, z80asm's on all 32.
+bool same_value(long ours, long peer, Dialect d) {
+    return d == Dialect::pasmo ? ((ours - peer) & 0xFFFF) == 0 : ours == peer;
+}
+
+// A part of an expression: a constant part that yarx would compute
+// differently is written as the peer's value (macro arguments stay text).
+Out part(const Expr& e, const ExprContext& cx) {
+    if (!cx.argument && (e.kind == Expr::unary || e.kind == Expr::binary)) {
+        if (auto peer = evaluate(e, cx)) {
+            auto ours = yarx_value(e, cx);
+            if (!ours || !same_value(*ours, *peer, cx.dialect)) {
+                if (cx.fired) cx.fired("operators");
+                return {folded(*peer, cx.dialect), 7};
+            }
+        }
+    }
+    return write(e, cx);
+}
+
+// True when the peer's value of e and yarx's value of e as written are the
+// same number from 0 to 0FFFFh, whatever the addresses of the program:
+// labels and $, HIGH and LOW, and what and, or, xor, shifts right,
+// divisions and remainders make of such values. pasmo's + - * and
+// z80asm's may leave 16 bits or go below 0 where the peer's do not.
+bool in_word_node(const Expr& e, const ExprContext& cx);
+
+bool in_word(const Expr& e, const ExprContext& cx) {
+    return remembered(&Memo::word, e, [&] { return in_word_node(e, cx); });
+}
+
+bool in_word_node(const Expr& e, const ExprContext& cx) {
+    if (auto v = evaluate(e, cx)) {
+        // z80asm's constants are written exactly; pasmo's numbers too, and
+        // its other constants from 0 to 7FFFh (from 8000h they may be
+        // written negative, and an equ's value is the one its line gave).
+        bool plain = e.kind == Expr::number || e.kind == Expr::character;
+        if (cx.argument && !plain) return false;  // an argument's text is never folded
+        return *v >= 0 && *v <= (cx.dialect == Dialect::pasmo && !plain ? 0x7FFF : 0xFFFF);
+    }
+    switch (e.kind) {
+    case Expr::dollar: return true;
+    case Expr::symbol: return cx.is_address && cx.is_address(e.name);
+    case Expr::group: return in_word(*e.kids[0], cx);
+    case Expr::unary:
+        if (e.name == "+") return in_word(*e.kids[0], cx);
+        if (e.name == "high") return true;  // shr 8: the low 16 bits shifted
+        if (e.name == "low") return !cx.in_macro || in_word(*e.kids[0], cx);
+        return false;
+    case Expr::binary: {
+        const std::string& op = e.name;
+        bool a = in_word(*e.kids[0], cx);
+        bool b = in_word(*e.kids[1], cx);
+        if (op == "&") return a || b;
+        if (op == "|" || op == "^" || op == "/" || op == "%") return a && b;
+        // pasmo's >> and yarx's shr both shift the low 16 bits.
+        if (op == ">>") return cx.dialect == Dialect::pasmo || a;
+        return false;
+    }
+    default: return false;
+    }
+}
+
 std::string at_least(const Expr& e, int level, const ExprContext& cx) {
-    Out o = write(e, cx);
+    Out o = part(e, cx);
     if (o.level < level) {
         if (cx.fired) cx.fired("precedence");
         return "[" + o.text + "]";
     }
     return o.text;
+}
+
+// An operand of pasmo's / or %, written so that yarx divides the very
+// number pasmo divides: as it is when in_word() holds, a constant as the
+// peer's value, anything else cut to its low 16 bits (with and, or in a
+// macro body, where and is an instruction, as its high byte shifted back
+// plus its low byte shifted out and back).
+std::string divided(const Expr& e, const ExprContext& cx) {
+    if (in_word(e, cx)) return "";
+    if (cx.fired) cx.fired("operators");
+    if (auto v = evaluate(e, cx)) {
+        return yarx_number(*v & 0xFFFF, 'd');
+    }
+    if (!cx.in_macro) {
+        return "[" + at_least(e, 2, cx) + " and 0FFFFh]";
+    }
+    std::string x = at_least(e, 7, cx);
+    if (x.size() > 80) {
+        // Written twice, nested cuts would double at each level; yarx's
+        // lines hold 198 characters in any case.
+        throw PortError{
+            "the operator / or % in a macro body on a value not known before "
+            "assembly, too long to cut to 16 bits with shifts"};
+    }
+    return "[" + x + " shr 8 shl 8+" + x + " shl 8 shr 8]";
 }
 
 std::string constant_or_fail(const Expr& e, const ExprContext& cx, const std::string& what) {
@@ -448,7 +639,7 @@ Out write(const Expr& e, const ExprContext& cx) {
     case Expr::symbol: return {cx.yarx_name ? cx.yarx_name(e.name) : e.name, 7};
     case Expr::group:
         if (cx.fired) cx.fired("grouping");
-        return {"[" + write(*e.kids[0], cx).text + "]", 7};
+        return {"[" + part(*e.kids[0], cx).text + "]", 7};
     case Expr::unary:
         if (e.name == "-" || e.name == "+") {
             return {e.name + at_least(*e.kids[0], 6, cx), 6};
@@ -499,14 +690,41 @@ Out write(const Expr& e, const ExprContext& cx) {
         if (word[0] == ' ' || op == "|" || op == "^") {
             if (cx.fired) cx.fired("operators");
         }
-        if (op == ">>") {
-            // yarx's shr gives 0 for a count of 0.
+        std::string left;
+        std::string right;
+        // A macro argument is checked too, as if nothing in it were known:
+        // its text goes into the body, and is never replaced by its value.
+        bool known = !cx.argument && evaluate(e, cx).has_value();
+        if (op == ">>" || op == "<<") {
+            // Both peers shift by the count's low five bits; yarx's shl too,
+            // while its shr gives 0 for a count of 0 or 32, and shifts the
+            // low 16 bits, as pasmo does on its 16 bits and z80asm does not.
             auto count = evaluate(*e.kids[1], cx);
-            if (count && *count == 0) {
-                return write(*e.kids[0], cx);
+            if (count && (*count & 31) == 0 && op == ">>") {
+                return part(*e.kids[0], cx);
+            }
+            if (op == ">>" && !known) {
+                if (!count) {
+                    throw PortError{"the operator >> with a count not known before assembly"};
+                }
+                if (cx.dialect == Dialect::c_like && !in_word(*e.kids[0], cx)) {
+                    throw PortError{
+                        "the operator >> on values not known before assembly that may be "
+                        "negative or above 0FFFFh (z80asm shifts all 32 bits, with the sign)"};
+                }
+            }
+            auto ours = yarx_value(*e.kids[1], cx);
+            if (count && (!ours || *ours != (*count & 31))) {
+                right = yarx_number(*count & 31, 'd');
             }
         }
-        return {at_least(*e.kids[0], lv, cx) + word + at_least(*e.kids[1], lv + 1, cx), lv};
+        if ((op == "/" || op == "%") && cx.dialect == Dialect::pasmo && !known) {
+            left = divided(*e.kids[0], cx);
+            right = divided(*e.kids[1], cx);
+        }
+        if (left.empty()) left = at_least(*e.kids[0], lv, cx);
+        if (right.empty()) right = at_least(*e.kids[1], lv + 1, cx);
+        return {left + word + right, lv};
     }
     }
     return {"", 7};
@@ -514,10 +732,16 @@ Out write(const Expr& e, const ExprContext& cx) {
 
 }  // namespace
 
+bool word_exact(const Expr& e, const ExprContext& cx) {
+    MemoScope scope;
+    return in_word(e, cx);
+}
+
 // A constant expression whose value yarx would make differently (the
 // peer's 16 or 32 bits, its division, its shifts), or that has no yarx
 // form, is written as the value the peer computes.
 std::string to_yarx(const Expr& e, const ExprContext& cx) {
+    MemoScope scope;
     if (cx.argument) return write(e, cx).text;
     auto peer = evaluate(e, cx);
     std::string text;
@@ -530,7 +754,7 @@ std::string to_yarx(const Expr& e, const ExprContext& cx) {
     }
     if (peer && e.kind != Expr::number && e.kind != Expr::character) {
         auto ours = yarx_value(e, cx);
-        if (!ours || ((*ours - *peer) & 0xFFFF) != 0 || *ours > 0xFFFF || *ours < -0x8000) {
+        if (!ours || !same_value(*ours, *peer, cx.dialect) || *ours > 0xFFFF || *ours < -0x8000) {
             if (cx.fired) cx.fired("operators");
             return folded(*peer, cx.dialect);
         }

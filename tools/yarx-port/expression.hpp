@@ -40,6 +40,8 @@ struct ExprContext {
     std::function<std::string(const std::string&)> yarx_name;
     // True when `name` is a symbol of the program (so FFh is a name, not a number).
     std::function<bool(const std::string&)> is_symbol;
+    // True when `name` is a label: an address, 0 to 0FFFFh for both peers and yarx.
+    std::function<bool(const std::string&)> is_address;
     // Counts one use of a rewrite.
     std::function<void(const char*)> fired;
     bool in_macro = false;  // inside a macro body 'and' cannot be an operator
@@ -56,6 +58,11 @@ std::optional<long> evaluate(const Expr& e, const ExprContext& cx);
 
 // The expression in yarx's syntax. Throws PortError when it has no yarx form.
 std::string to_yarx(const Expr& e, const ExprContext& cx);
+
+// True when the peer's value and yarx's value of the expression as
+// to_yarx() writes it are the same number from 0 to 0FFFFh, whatever the
+// values of the labels in it.
+bool word_exact(const Expr& e, const ExprContext& cx);
 
 // A number in yarx's form (0FFh style for hex).
 std::string yarx_number(long value, char radix);

@@ -304,6 +304,13 @@ ExprContext Porter::context(const Scope* scope) {
         }
         return is_defined(n);
     };
+    cx.is_address = [this, scope](const std::string& n) {
+        if (scope != nullptr && (scope->params.count(lower_text(n)) != 0)) {
+            return false;
+        }
+        return !is_local(n) && is_defined(n) && equates.count(lower_text(n)) == 0 &&
+               macros.count(lower_text(n)) == 0;
+    };
     cx.yarx_name = [this, scope](const std::string& n) {
         if (scope != nullptr) {
             return scope->resolve(*this, n);

@@ -398,6 +398,20 @@ private:
         return to_yarx(*whole_expression(t, b, e, c), c);
     }
 
+    // An if condition: pasmo tests the low 16 bits of a value, which yarx
+    // holds on 32; shifted up by 16 it is 0 exactly when they are. The
+    // difference of two 16-bit values is 0 only when they are the same.
+    std::string word_condition(const Expr& x, const ExprContext& c) {
+        std::string cond = to_yarx(x, c);
+        bool exact = word_exact(x, c) || (x.kind == Expr::binary && x.name == "-" &&
+                                          word_exact(*x.kids[0], c) && word_exact(*x.kids[1], c));
+        if (c.dialect == Dialect::pasmo && !c.argument && !evaluate(x, c) && !exact) {
+            p.fired("conditionals");
+            return "[" + cond + "] shl 16";
+        }
+        return cond;
+    }
+
     std::optional<long> value(const std::vector<PeerToken>& t, size_t b, size_t e) {
         if (b >= e) {
             return std::nullopt;
@@ -1052,11 +1066,11 @@ private:
                 diff->name = "-";
                 diff->kids = std::move(x->kids);
                 auto v = evaluate(*diff, c);
-                cond = v ? (*v != 0 ? "1" : "0") : to_yarx(*diff, c);
+                cond = v ? (*v != 0 ? "1" : "0") : word_condition(*diff, c);
                 p.fired("conditionals");
             } else {
                 try {
-                    cond = to_yarx(*x, c);
+                    cond = word_condition(*x, c);
                 } catch (const PortError&) {
                     auto v = evaluate(*x, c);
                     if (!v) throw;
