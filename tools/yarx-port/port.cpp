@@ -325,6 +325,28 @@ ExprContext Porter::context(const Scope* scope) {
 
 // ---- the scan: every file, in the order the peer reads them ----
 
+namespace {
+
+// Whether a line holds an operator of an expression: a sign or operator
+// character, or an operator word that is not the line's instruction.
+bool holds_operator(const LexedLine& lx) {
+    static const std::set<std::string> marks = {"+",  "-", "*", "/", "%", "<<",
+                                                ">>", "&", "|", "^", "~", "!"};
+    static const std::set<std::string> words = {"mod", "shl", "shr", "not", "high",
+                                                "low", "and", "or",  "xor"};
+    for (size_t i = 0; i < lx.tokens.size(); i++) {
+        const PeerToken& t = lx.tokens[i];
+        if (t.kind == Tok::punct && marks.count(t.text) != 0) return true;
+        bool instruction =
+            i == 0 || (lx.tokens[i - 1].kind == Tok::punct && lx.tokens[i - 1].text == ":");
+        if (t.kind == Tok::name && !instruction && words.count(lower_text(t.text)) != 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 // `global` is the global label in force, which local labels in an included
 // file belong to as they do in the including one.
 void Porter::scan_file(int index, int depth, std::string& global) {
@@ -339,6 +361,9 @@ void Porter::scan_file(int index, int depth, std::string& global) {
             continue;
         }
         Head h = split_head(lx);
+        if (blocks.macro_depth > 0 && holds_operator(lx)) {
+            operator_macros.insert(defining_macro);
+        }
         if (h.temporary >= 0) {
             files[index].temporaries.push_back({static_cast<int>(ln), h.temporary});
         }
@@ -371,6 +396,7 @@ void Porter::scan_file(int index, int depth, std::string& global) {
             }
             if (h.kind == Head::macro_head) {
                 macros.insert(lower_text(name));
+                if (blocks.macro_depth == 1) defining_macro = lower_text(name);
             }
             note_definition(name, index, static_cast<int>(ln));
         }

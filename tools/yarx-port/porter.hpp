@@ -177,6 +177,10 @@ public:
     std::map<std::pair<int, int>, std::string> include_errors;  // an include that cannot be read
     std::map<std::string, Equate> equates;                      // lower-case peer name
     std::set<std::string> macros;                               // lower-case peer names
+    // Macros whose bodies hold an operator, which may take part of the text
+    // of an argument; and the outermost macro being defined, while scanning.
+    std::set<std::string> operator_macros;
+    std::string defining_macro;
     std::map<std::string, std::string> renamed;
     std::map<int, ConvertedFile> converted;
     std::map<std::pair<int, std::string>, FileLocal> file_locals;  // (file, lower-case name)

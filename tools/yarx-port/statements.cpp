@@ -663,7 +663,39 @@ private:
         out.push_back(layout("", "include", name, comment));
     }
 
-    std::string macro_arg(const std::vector<PeerToken>& t, size_t b, size_t e) {
+    // Whether an argument holds an operator outside parentheses, other than a
+    // sign before a single token. Its text goes into the body, where the
+    // body's operators can take part of it, which the peer's 16 bits and
+    // yarx's 32 do not always compute alike. An index register with its
+    // displacement is an operand, not arithmetic.
+    static bool open_operator(const std::vector<PeerToken>& t, size_t b, size_t e) {
+        if (e - b <= 1) return false;
+        if (e - b == 2 && t[b].kind == Tok::punct && (t[b].text == "-" || t[b].text == "+"))
+            return false;
+        std::string first = lower_text(t[b].text);
+        if (t[b].kind == Tok::name && (first == "ix" || first == "iy")) return false;
+        int depth = 0;
+        for (size_t i = b; i < e; ++i) {
+            const PeerToken& k = t[i];
+            if (k.kind == Tok::punct && k.text == "(") {
+                ++depth;
+            } else if (k.kind == Tok::punct && k.text == ")") {
+                --depth;
+            } else if (depth == 0 && (k.kind == Tok::punct || i > b)) {
+                return true;  // an operator, or an operator word after the first term
+            }
+        }
+        return false;
+    }
+
+    std::string macro_arg(const std::vector<PeerToken>& t, size_t b, size_t e,
+                          const std::string& macro) {
+        if (cx().dialect == Dialect::pasmo && p.operator_macros.count(macro) != 0 &&
+            open_operator(t, b, e)) {
+            throw PortError{
+                "a macro argument with an operator outside parentheses (its text goes into the "
+                "body, whose operators may take part of it): write it in parentheses"};
+        }
         // The argument is inserted into the body, where 'and' is an instruction.
         bool saved = scope.in_macro;
         scope.in_macro = true;
@@ -804,7 +836,7 @@ private:
         if (p.macros.count(lower_text(op.text)) != 0) {
             std::vector<std::string> args;
             for (auto [ab, ae] : split_commas(t, b + 1, e)) {
-                args.push_back(macro_arg(t, ab, ae));
+                args.push_back(macro_arg(t, ab, ae, lower_text(op.text)));
             }
             std::string list;
             for (const std::string& a : args) list += (list.empty() ? "" : ",") + a;
