@@ -62,8 +62,7 @@ struct RunRecord {
     int32_t image_offset = 0;
     int32_t image_address = 0;
     int32_t reserved = 0;  // the current defs statement's count
-    // The argument getarg read last, and the columns of the current line
-    // buffer, as ArgumentColumns says (past its end: -1).
-    std::vector<int> argument;
+    // The columns of the current line buffer, as ArgumentColumns says (past
+    // its end: -1).
     std::vector<int> line_columns;
 };

@@ -471,30 +471,46 @@ void record_file(Assembler& as, FileKind kind, const std::string& name) {
     as.observer->file_opened(event);
 }
 
-// Read backwards from the end of the argument: a quote in a quoted
-// argument is the second of a doubled one (it has no single column).
-void record_argument(Assembler& as, int length, int tail, bool quoted) {
-    std::vector<int>& columns = as.record.argument;
-    columns.assign(static_cast<size_t>(length), -1);
-    if (as.reader.capture_off) return;  // a body being stored keeps no line
-    int at = as.line_length - tail;
-    for (int i = length - 1; i >= 0; --i) {
-        --at;
-        if (at < 0 || at >= line_buffer_size) break;
-        if (quoted && as.line_buffer[static_cast<size_t>(at)] == '\'') {
-            if (at == 0 || as.line_buffer[static_cast<size_t>(at - 1)] != '\'') break;
-            --at;
-            continue;
-        }
-        columns[static_cast<size_t>(i)] = call_column(as, at);
+namespace {
+
+// The line buffer columns of an argument's `text` that ends before column
+// `end`, read backwards; a quoted one has its doubled quotes (the pair
+// stands for one character of no single column) and an opening quote.
+bool argument_at(const Assembler& as, std::string_view text, int end, bool quoted,
+                 std::vector<int>& columns) {
+    const auto& line = as.line_buffer;
+    int at = end;
+    for (size_t i = text.size(); i-- > 0;) {
+        if (--at < 0 || line[static_cast<size_t>(at)] != text[i]) return false;
+        columns[i] = call_column(as, at);
+        if (!quoted || text[i] != '\'') continue;
+        if (--at < 0 || line[static_cast<size_t>(at)] != '\'') return false;
+        columns[i] = -1;
     }
+    bool quote_before = at > 0 && line[static_cast<size_t>(at - 1)] == '\'';
+    return quoted ? quote_before : text[0] != '\'';
 }
 
+}  // namespace
+
+// getarg gave back the character after the argument, so the line buffer
+// ends with it. Before it stands the argument as written: unquoted, or
+// quoted with its closing quote, or quoted and cut by the line's end. Only
+// one of the three can match the text (a quote opens only a quoted one).
 void record_macro_argument(Assembler& as, Frame& frame, int index) {
     if (!frame.argument_columns) frame.argument_columns = std::make_unique<ArgumentColumns>();
     auto& args = frame.argument_columns->args;
     if (args.size() <= static_cast<size_t>(index)) args.resize(static_cast<size_t>(index) + 1);
-    args[static_cast<size_t>(index)].swap(as.record.argument);
+    std::vector<int>& columns = args[static_cast<size_t>(index)];
+    std::string_view text(as.string_buffer.data());
+    columns.assign(text.size(), -1);
+    if (text.empty() || as.reader.capture_off || as.reader.pushback_char == -1) return;
+    int end = std::min(as.line_length, line_buffer_size) - 1;
+    bool closed = end > 0 && as.line_buffer[static_cast<size_t>(end - 1)] == '\'';
+    if (argument_at(as, text, end, false, columns)) return;
+    if (closed && argument_at(as, text, end - 1, true, columns)) return;
+    if (argument_at(as, text, end, true, columns)) return;
+    columns.assign(text.size(), -1);
 }
 
 void record_argument_inserted(Assembler& as, const Frame& frame, int index) {

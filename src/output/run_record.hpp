@@ -64,14 +64,14 @@ void record_file(Assembler& as, FileKind kind, const std::string& name);
 FileKind include_kind(const Assembler& as);
 
 // Macro arguments, for the places of names whose text a call's line gave.
-// getarg has read an argument of `length` characters, followed in the line
-// buffer by `tail` more (a closing quote, the character given back);
-// `quoted`: a doubled quote in it stands for one.
-void record_argument(Assembler& as, int length, int tail, bool quoted);
-// The call being read keeps that argument as its argument `index`.
-void record_macro_argument(Assembler& as, Frame& frame, int index);
+// Out of line and cold: the reader and the argument reader stay as they
+// are for yarx, which runs without an observer.
+// The call being read keeps the argument getarg has just read (its text in
+// the string buffer) as its argument `index`.
+[[gnu::cold, gnu::noinline]] void record_macro_argument(Assembler& as, Frame& frame, int index);
 // The running expansion inserts its argument `index` at the line buffer's end.
-void record_argument_inserted(Assembler& as, const Frame& frame, int index);
+[[gnu::cold, gnu::noinline]] void record_argument_inserted(Assembler& as, const Frame& frame,
+                                                           int index);
 
 // The object image: an org to `address`, and `count` bytes reserved, in pass 2.
 void record_origin(Assembler& as, int32_t address);

@@ -1,7 +1,6 @@
 // The macro argument reader: the lexer's mode for macro-call arguments and
 // the argument of include, read, title, rsym and wsym.
 #include "output/diagnostics.hpp"
-#include "output/run_record.hpp"
 #include "source/expansion.hpp"
 #include "source/lexer.hpp"
 #include "source/reader.hpp"
@@ -17,9 +16,7 @@ void store_arg_char(Assembler& as, int& length, int c, const char* overflow_mess
     as.string_buffer[length++] = static_cast<char>(c);
 }
 
-// `tail`: the characters read after the argument's text (see record_argument).
-int argument_token(Assembler& as, int length, int tail = 1, bool quoted = false) {
-    if (as.observer) record_argument(as, length, tail, quoted);
+int argument_token(Assembler& as, int length) {
     as.string_buffer[length] = 0;
     as.macros.arg_seen = true;
     as.token_value.text = as.string_buffer.data();
@@ -29,7 +26,6 @@ int argument_token(Assembler& as, int length, int tail = 1, bool quoted = false)
 // 'text': a doubled quote stands for one; the line end closes it with error B.
 int quoted_argument(Assembler& as) {
     int length = 0;
-    int tail = 2;  // the closing quote and the character after it
     for (;;) {
         int c = nextchar(as);
         if (c == '\'') {
@@ -41,12 +37,11 @@ int quoted_argument(Assembler& as) {
         } else if (c == '\n' || c == 0) {
             pushback(as, c);
             raise(as, ERR_BALANCE);
-            tail = 1;
             break;
         }
         store_arg_char(as, length, c, "Symbol too long");
     }
-    return argument_token(as, length, tail, true);
+    return argument_token(as, length);
 }
 
 // Up to a blank, a comma or the line end. A carriage return is a blank, so
@@ -84,7 +79,7 @@ int getarg(Assembler& as) {
             m.arg_seen = false;
             return ',';
         }
-        return argument_token(as, 0, 0);  // a comma with no argument before it: an empty one
+        return argument_token(as, 0);  // a comma with no argument before it: an empty one
     case '\'': return quoted_argument(as);
     default: return unquoted_argument(as, c);
     }
