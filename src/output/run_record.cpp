@@ -495,8 +495,9 @@ bool argument_at(const Assembler& as, std::string_view text, int end, bool quote
 
 // getarg gave back the character after the argument, so the line buffer
 // ends with it. Before it stands the argument as written: unquoted, or
-// quoted with its closing quote, or quoted and cut by the line's end. Only
-// one of the three can match the text (a quote opens only a quoted one).
+// quoted with its closing quote, or quoted and cut by the line's end. The
+// text fits one of them, or two at the same columns (a quote opens only a
+// quoted argument).
 void record_macro_argument(Assembler& as, Frame& frame, int index) {
     if (!frame.argument_columns) frame.argument_columns = std::make_unique<ArgumentColumns>();
     auto& args = frame.argument_columns->args;
