@@ -266,6 +266,7 @@ struct Frame {
         args{};  // absent is not the same as empty
     int saved_read_offset = 0;
     int call_number = 0;
+    std::unique_ptr<ArgumentColumns> argument_columns;  // with an observer only
 };
 
 struct MacroState {

@@ -59,9 +59,12 @@ struct SymbolDefinedEvent {
     std::string_view stored;   // as the item table keeps it (lower case, cut to 40)
     SymbolKind kind = SymbolKind::label;
     int32_t value = 0;  // address, value, or macro body offset
-    SourcePlace place;  // with the column range of the name
-    int pass = 1;       // 1 or 2
-    SourcePlace body;   // inside an expansion: the body line (columns there), else empty
+    // With the column range of the name. Inside an expansion the outermost
+    // call's line, with the name's columns there when a call's argument
+    // gave its text (else no columns).
+    SourcePlace place;
+    int pass = 1;      // 1 or 2
+    SourcePlace body;  // inside an expansion: the body line (columns there), else empty
 };
 
 struct SymbolUsedEvent {
@@ -70,7 +73,7 @@ struct SymbolUsedEvent {
     SymbolKind kind = SymbolKind::label;  // what the name is when it is used
     bool declared = true;                 // false: undeclared when used
     int32_t value = 0;
-    SourcePlace place;  // the column range of the reference
+    SourcePlace place;  // the column range of the reference; in an expansion as for a definition
     SourcePlace body;   // inside an expansion: the body line (columns there), else empty
     int pass = 2;
 };

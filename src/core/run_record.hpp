@@ -28,6 +28,13 @@ struct WordPlace {
     int body_offset = -1;  // inside an expansion: the store offset it was read at, else -1
 };
 
+// Where the characters of a macro call's arguments stand in the line of the
+// outermost call: a column of that line for each character, -1 for one
+// that came from a body or an invented name. A frame keeps one per argument.
+struct ArgumentColumns {
+    std::vector<std::vector<int>> args;  // by argument index
+};
+
 // The line errors are counted per code; each keeps where it was first raised.
 constexpr int record_error_codes = 12;
 
@@ -55,4 +62,7 @@ struct RunRecord {
     int32_t image_offset = 0;
     int32_t image_address = 0;
     int32_t reserved = 0;  // the current defs statement's count
+    // The columns of the current line buffer, as ArgumentColumns says (past
+    // its end: -1).
+    std::vector<int> line_columns;
 };

@@ -96,10 +96,12 @@ void macro_call_start(Assembler& as) {
 // Only args[0..24] exist; more arguments are not stored, and the call gets F.
 void macro_argument(Assembler& as) {
     MacroState& m = as.macros;
-    if (m.new_frame && m.param_count < max_macro_args)
+    if (m.new_frame && m.param_count < max_macro_args) {
         m.new_frame->args[m.param_count] = std::string(as.string_buffer.data());
-    else
+        if (as.observer) record_macro_argument(as, *m.new_frame, m.param_count);
+    } else {
         m.args_overflowed = true;
+    }
     ++m.param_count;
 }
 

@@ -49,6 +49,30 @@ void make_places(Assembler& as, const RecordPlace* token, int body_offset, Sourc
     place = source_place(here);
 }
 
+// Where a character of the line buffer stands in the outermost call's line
+// (outside an expansion the buffer is that line), or -1.
+int call_column(const Assembler& as, int at) {
+    if (!in_expansion(as)) return at;
+    const std::vector<int>& columns = as.record.line_columns;
+    return at >= 0 && static_cast<size_t>(at) < columns.size() ? columns[static_cast<size_t>(at)]
+                                                               : -1;
+}
+
+// A name read in an expansion whose characters all came, in a row, from
+// the outermost call's line (an argument's text) is written there: the
+// event's place gets its columns in that line.
+void place_in_call_line(const Assembler& as, const WordPlace* word, SourcePlace& place) {
+    if (!word || word->body_offset < 0 || word->place.column < 0 ||
+        word->place.end_column <= word->place.column)
+        return;
+    int first = call_column(as, word->place.column);
+    if (first < 0) return;
+    for (int at = word->place.column + 1; at < word->place.end_column; ++at)
+        if (call_column(as, at) != first + (at - word->place.column)) return;
+    place.column = first;
+    place.end_column = first + (word->place.end_column - word->place.column);
+}
+
 std::string_view line_text(const Assembler& as) {
     std::string_view text(as.line_buffer.data(), std::strlen(as.line_buffer.data()));
     if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
@@ -179,6 +203,7 @@ void start_record_pass(Assembler& as) {
     r.code_pending.fill(false);
     r.code_carried.fill(false);
     r.image_offset = r.image_address = r.reserved = 0;
+    r.line_columns.clear();
 }
 
 // The token whose `count` characters other than '$' end before the last
@@ -318,6 +343,7 @@ void end_record_statement(Assembler& as, int32_t address, bool listed, bool text
     r.code_pending.fill(false);
     r.code_carried.fill(false);
     r.reserved = 0;
+    r.line_columns.clear();
 }
 
 void record_listing_control(Assembler& as) {
@@ -327,6 +353,7 @@ void record_listing_control(Assembler& as) {
     }
     RunRecord& r = as.record;
     r.statement_ended = true;
+    r.line_columns.clear();
     for (int code = 0; code < record_error_codes; ++code)
         if (as.line_errors[code]) r.code_carried[code] = true;
 }
@@ -394,6 +421,7 @@ void record_definition(Assembler& as, const Item* item, SymbolKind kind, int32_t
     event.pass = as.second_pass ? 2 : 1;
     make_places(as, word ? &word->place : nullptr, word ? word->body_offset : -1, event.place,
                 event.body);
+    place_in_call_line(as, word, event.place);
     as.observer->symbol_defined(event);
 }
 
@@ -412,6 +440,7 @@ void record_use(Assembler& as, const Item* item) {
     event.value = event.declared ? item->value : 0;
     make_places(as, word ? &word->place : nullptr, word ? word->body_offset : -1, event.place,
                 event.body);
+    place_in_call_line(as, word, event.place);
     as.observer->symbol_used(event);
 }
 
@@ -440,6 +469,62 @@ void record_file(Assembler& as, FileKind kind, const std::string& name) {
                     event.opened_from, unused);
     }
     as.observer->file_opened(event);
+}
+
+namespace {
+
+// The line buffer columns of an argument's `text` that ends before column
+// `end`, read backwards; a quoted one has its doubled quotes (the pair
+// stands for one character of no single column) and an opening quote.
+bool argument_at(const Assembler& as, std::string_view text, int end, bool quoted,
+                 std::vector<int>& columns) {
+    const auto& line = as.line_buffer;
+    int at = end;
+    for (size_t i = text.size(); i-- > 0;) {
+        if (--at < 0 || line[static_cast<size_t>(at)] != text[i]) return false;
+        columns[i] = call_column(as, at);
+        if (!quoted || text[i] != '\'') continue;
+        if (--at < 0 || line[static_cast<size_t>(at)] != '\'') return false;
+        columns[i] = -1;
+    }
+    bool quote_before = at > 0 && line[static_cast<size_t>(at - 1)] == '\'';
+    return quoted ? quote_before : text[0] != '\'';
+}
+
+}  // namespace
+
+// getarg gave back the character after the argument, so the line buffer
+// ends with it. Before it stands the argument as written: unquoted, or
+// quoted with its closing quote, or quoted and cut by the line's end. The
+// text fits one of them, or two at the same columns (a quote opens only a
+// quoted argument).
+void record_macro_argument(Assembler& as, Frame& frame, int index) {
+    if (!frame.argument_columns) frame.argument_columns = std::make_unique<ArgumentColumns>();
+    auto& args = frame.argument_columns->args;
+    if (args.size() <= static_cast<size_t>(index)) args.resize(static_cast<size_t>(index) + 1);
+    std::vector<int>& columns = args[static_cast<size_t>(index)];
+    std::string_view text(as.string_buffer.data());
+    columns.assign(text.size(), -1);
+    if (text.empty() || as.reader.capture_off || as.reader.pushback_char == -1) return;
+    int end = std::min(as.line_length, line_buffer_size) - 1;
+    bool closed = end > 0 && as.line_buffer[static_cast<size_t>(end - 1)] == '\'';
+    if (argument_at(as, text, end, false, columns)) return;
+    if (closed && argument_at(as, text, end - 1, true, columns)) return;
+    if (argument_at(as, text, end, true, columns)) return;
+    columns.assign(text.size(), -1);
+}
+
+void record_argument_inserted(Assembler& as, const Frame& frame, int index) {
+    const auto& text = frame.args[static_cast<size_t>(index)];
+    if (!text || text->empty() || !frame.argument_columns) return;
+    const auto& args = frame.argument_columns->args;
+    if (static_cast<size_t>(index) >= args.size()) return;
+    const std::vector<int>& from = args[static_cast<size_t>(index)];
+    if (from.size() != text->size()) return;
+    std::vector<int>& columns = as.record.line_columns;
+    auto start = static_cast<size_t>(as.line_length);
+    if (columns.size() < start + from.size()) columns.resize(start + from.size(), -1);
+    std::copy(from.begin(), from.end(), columns.begin() + static_cast<std::ptrdiff_t>(start));
 }
 
 FileKind include_kind(const Assembler& as) {

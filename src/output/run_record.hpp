@@ -63,6 +63,16 @@ void record_file(Assembler& as, FileKind kind, const std::string& name);
 // include or read: the keyword of the statement just listed.
 FileKind include_kind(const Assembler& as);
 
+// Macro arguments, for the places of names whose text a call's line gave.
+// Out of line and cold: the reader and the argument reader stay as they
+// are for yarx, which runs without an observer.
+// The call being read keeps the argument getarg has just read (its text in
+// the string buffer) as its argument `index`.
+[[gnu::cold, gnu::noinline]] void record_macro_argument(Assembler& as, Frame& frame, int index);
+// The running expansion inserts its argument `index` at the line buffer's end.
+[[gnu::cold, gnu::noinline]] void record_argument_inserted(Assembler& as, const Frame& frame,
+                                                           int index);
+
 // The object image: an org to `address`, and `count` bytes reserved, in pass 2.
 void record_origin(Assembler& as, int32_t address);
 void record_reserve(Assembler& as, int32_t count);

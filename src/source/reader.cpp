@@ -89,9 +89,10 @@ void insert_argument(Assembler& as, int marker) {
     int index = macro_get(as) - 'A';
     const Frame* frame = as.macros.current_frame;
     bool valid = frame && index >= 0 && index < max_macro_args;
-    if (valid && frame->args[index])
+    if (valid && frame->args[index]) {
         as.reader.insert_text = frame->args[index]->c_str();
-    else if (marker == 2 && frame)
+        if (as.observer) record_argument_inserted(as, *frame, index);
+    } else if (marker == 2 && frame)
         as.reader.insert_text = invent_name(as, index, frame->call_number);
 }
 

@@ -22,4 +22,8 @@ json prepare_rename(const Workspace& workspace, const json& params, Encoding enc
 json rename(const Workspace& workspace, const json& params, Encoding encoding);
 json formatting(const Workspace& workspace, const json& params, Encoding encoding);
 
+// Two assemblies made the same addresses and bytes, statement by statement
+// (what formatting and rename check their new text by).
+bool same_code(const ProgramRecord& a, const ProgramRecord& b);
+
 }  // namespace lsp

@@ -16,16 +16,6 @@ bool assembles(const ProgramRecord& record) {
     return true;
 }
 
-// The same addresses and bytes, statement by statement.
-bool same_code(const ProgramRecord& a, const ProgramRecord& b) {
-    if (a.statements.size() != b.statements.size()) return false;
-    for (size_t i = 0; i < a.statements.size(); ++i)
-        if (a.statements[i].address != b.statements[i].address ||
-            a.statements[i].bytes != b.statements[i].bytes)
-            return false;
-    return true;
-}
-
 std::string formatted(const Text& text, const std::vector<const Program*>& programs) {
     auto is_macro = [&](std::string_view stored) {
         for (const Program* program : programs)
@@ -55,6 +45,15 @@ std::string formatted(const Text& text, const std::vector<const Program*>& progr
 
 }  // namespace
 
+bool same_code(const ProgramRecord& a, const ProgramRecord& b) {
+    if (a.statements.size() != b.statements.size()) return false;
+    for (size_t i = 0; i < a.statements.size(); ++i)
+        if (a.statements[i].address != b.statements[i].address ||
+            a.statements[i].bytes != b.statements[i].bytes)
+            return false;
+    return true;
+}
+
 json formatting(const Workspace& workspace, const json& params, Encoding encoding) {
     std::string path = document_path(params);
     const Text& text = workspace.text_of(path);
@@ -66,7 +65,8 @@ json formatting(const Workspace& workspace, const json& params, Encoding encodin
     std::string result = formatted(text, programs);
     if (result == text.str()) return json::array();
     for (const Program* program : programs) {
-        auto trial = workspace.assemble(program->main, path, &result);
+        std::map<std::string, std::string> replaced{{path, result}};
+        auto trial = workspace.assemble(program->main, &replaced);
         if (!assembles(*trial) || !same_code(*program->record, *trial))
             throw RequestError(request_failed, "the layout would change the code: not formatted");
     }

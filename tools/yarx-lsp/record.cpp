@@ -38,9 +38,19 @@ void ProgramRecord::statement(const StatementEvent& event) {
     statements.push_back(std::move(s));
 }
 
-// Inside a macro expansion a name stands where the body line writes it.
+namespace {
+
+// Inside a macro expansion a name stands where the body line writes it,
+// unless a call's argument gave it: then in the call's line, at the
+// columns the event gives there.
+const SourcePlace& written_at(const SourcePlace& place, const SourcePlace& body) {
+    return body.file.empty() || place.column >= 0 ? place : body;
+}
+
+}  // namespace
+
 void ProgramRecord::symbol_defined(const SymbolDefinedEvent& event) {
-    Place place = place_of(event.body.file.empty() ? event.place : event.body);
+    Place place = place_of(written_at(event.place, event.body));
     auto key = std::make_tuple(std::string(event.stored), place.file, place.line, place.column);
     auto [at, added] = definition_at_.try_emplace(key, definitions.size());
     if (added) definitions.emplace_back();
@@ -54,7 +64,7 @@ void ProgramRecord::symbol_defined(const SymbolDefinedEvent& event) {
 }
 
 void ProgramRecord::symbol_used(const SymbolUsedEvent& event) {
-    Place place = place_of(event.body.file.empty() ? event.place : event.body);
+    Place place = place_of(written_at(event.place, event.body));
     auto key = std::make_tuple(std::string(event.stored), place.file, place.line, place.column);
     auto [at, added] = use_at_.try_emplace(key, uses.size());
     if (added) uses.emplace_back();

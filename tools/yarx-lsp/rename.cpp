@@ -1,8 +1,13 @@
 // Rename: a label, equate, macro or macro parameter, in every file of the
 // programs that read the file. Refused when the new name is not a name, is
-// a keyword, or is another symbol of those programs.
+// a keyword, or is another symbol of those programs, and when the renamed
+// text would not assemble to the same code (a use it cannot edit).
+#include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "features.hpp"
 #include "lookup.hpp"
@@ -76,6 +81,63 @@ std::vector<Place> written_places(const Workspace& workspace, const ProgramRecor
     return places;
 }
 
+// One place to edit: a file's line (from 0) and byte columns.
+struct Edit {
+    int line = 0;
+    int column = 0;
+    int end_column = 0;
+    bool operator<(const Edit& other) const {
+        return std::tie(line, column) < std::tie(other.line, other.column);
+    }
+};
+
+// What a program tells of its names and messages, for comparing a run of
+// the renamed text with the run it came from: the names defined (`from`
+// read as `to`), their kinds and values (a macro's value is where its body
+// is stored, which the new name's length may move), and every message.
+using Names = std::vector<std::tuple<std::string, int, int32_t>>;
+using Messages = std::vector<std::tuple<int, char, std::string>>;
+
+Names names_of(const ProgramRecord& record, const std::string& from, const std::string& to) {
+    Names names;
+    for (const Symbol& d : record.definitions) {
+        if (d.kind == SymbolKind::macro_parameter) continue;
+        names.emplace_back(!from.empty() && d.stored == from ? to : d.stored,
+                           static_cast<int>(d.kind), d.kind == SymbolKind::macro ? 0 : d.value);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Messages messages_of(const ProgramRecord& record) {
+    Messages messages;
+    for (const Diagnostic& d : record.diagnostics)
+        messages.emplace_back(static_cast<int>(d.kind), d.letter, d.text);
+    std::sort(messages.begin(), messages.end());
+    return messages;
+}
+
+// The renamed files must assemble as before, code, messages and names,
+// the new name in place of the old: a use the edits miss (a name that a
+// macro body pieces together from an argument, say) shows there.
+void refuse_changed_code(const Workspace& workspace, const std::vector<const Program*>& programs,
+                         const std::map<std::string, std::string>& renamed, const Target& target,
+                         const std::string& name) {
+    std::string from = target.parameter ? std::string() : target.stored;
+    std::string refusal = "renamed, the program would not assemble to the same code (a use of `" +
+                          target.stored +
+                          "' that cannot be edited, such as a name a macro pieces together): "
+                          "not renamed";
+    for (const Program* program : programs) {
+        const ProgramRecord& before = *program->record;
+        auto after = workspace.assemble(program->main, &renamed);
+        if (after->status != before.status || !same_code(before, *after) ||
+            messages_of(*after) != messages_of(before) ||
+            names_of(*after, {}, {}) != names_of(before, from, stored_name(name)))
+            throw RequestError(request_failed, refusal);
+    }
+}
+
 }  // namespace
 
 json rename(const Workspace& workspace, const json& params, Encoding encoding) {
@@ -87,27 +149,40 @@ json rename(const Workspace& workspace, const json& params, Encoding encoding) {
     if (!problem.empty()) throw RequestError(request_failed, problem);
     auto programs = workspace.programs_of(cursor.path);
     refuse_clash(programs, *target, name);
-    json changes = json::object();
-    std::set<std::tuple<std::string, int, int>> done;
+    std::map<std::string, std::set<Edit>> edits;  // by absolute file name
     for (const Program* program : programs) {
         const ProgramRecord& record = *program->record;
         for (const Place& place : written_places(workspace, record, *target)) {
             if (place.column < 0) continue;
             const std::string& path = record.paths[place.file];
-            const Text& text = workspace.text_of(path);
-            std::string_view line = text.line(place.line - 1);
+            std::string_view line = workspace.text_of(path).line(place.line - 1);
             // Only where the name itself is written (not a macro call's line).
             if (place.end_column > static_cast<int>(line.size()) ||
                 stored_name(line.substr(place.column, place.end_column - place.column)) !=
                     target->stored)
                 continue;
-            if (!done.emplace(path, place.line, place.column).second) continue;
-            json& edits = changes[workspace.uri_of(path)];
-            if (edits.is_null()) edits = json::array();
-            edits.push_back({{"range", range_of(text, place.line - 1, place.column,
-                                                place.end_column, encoding)},
-                             {"newText", name}});
+            edits[path].insert({place.line - 1, place.column, place.end_column});
         }
+    }
+    // The new texts, each edited from its end so that earlier offsets hold.
+    std::map<std::string, std::string> renamed;
+    for (const auto& [path, places] : edits) {
+        Text text = workspace.text_of(path);
+        for (auto edit = places.rbegin(); edit != places.rend(); ++edit)
+            text.replace(text.offset(edit->line, edit->column, Encoding::utf8),
+                         text.offset(edit->line, edit->end_column, Encoding::utf8), name);
+        renamed[path] = text.str();
+    }
+    refuse_changed_code(workspace, programs, renamed, *target, name);
+    json changes = json::object();
+    for (const auto& [path, places] : edits) {
+        const Text& text = workspace.text_of(path);
+        json& list = changes[workspace.uri_of(path)];
+        list = json::array();
+        for (const Edit& edit : places)
+            list.push_back(
+                {{"range", range_of(text, edit.line, edit.column, edit.end_column, encoding)},
+                 {"newText", name}});
     }
     return {{"changes", changes}};
 }

@@ -207,14 +207,17 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ProgramRecord> Workspace::assemble(const std::string& main,
-                                                   const std::string& replaced,
-                                                   const std::string* text) const {
+std::unique_ptr<ProgramRecord> Workspace::assemble(
+    const std::string& main, const std::map<std::string, std::string>* replaced) const {
     std::string directory = fs::path(main).parent_path().string();
     std::string name = fs::path(main).filename().string();
     if (!name.empty() && name[0] == '-') name = "./" + name;  // never an option
     auto content = [&](const std::string& path, const Buffer& buffer) -> const std::string& {
-        return text && path == replaced ? *text : buffer.text.str();
+        if (replaced) {
+            auto found = replaced->find(path);
+            if (found != replaced->end()) return found->second;
+        }
+        return buffer.text.str();
     };
     // Each buffer under its name relative to the main's directory and its
     // absolute name; names the run opens it by are added below.
@@ -225,11 +228,14 @@ std::unique_ptr<ProgramRecord> Workspace::assemble(const std::string& main,
         if (!relative.empty()) overlay[relative] = overlay["./" + relative] = content(path, buffer);
         if (path == main) overlay[name] = content(path, buffer);
     }
-    if (text && !buffers_.count(replaced)) {
-        overlay[replaced] = *text;
-        std::string relative = fs::path(replaced).lexically_relative(directory).string();
-        if (!relative.empty()) overlay[relative] = *text;
-    }
+    if (replaced)
+        for (const auto& [path, text] : *replaced) {
+            if (buffers_.count(path)) continue;
+            overlay[path] = text;
+            std::string relative = fs::path(path).lexically_relative(directory).string();
+            if (!relative.empty()) overlay[relative] = overlay["./" + relative] = text;
+            if (path == main) overlay[name] = text;
+        }
     std::unique_ptr<ProgramRecord> record;
     for (int attempt = 0; attempt < 2; ++attempt) {
         InDirectory here(directory);
@@ -250,8 +256,8 @@ std::unique_ptr<ProgramRecord> Workspace::assemble(const std::string& main,
             if (open != buffers_.end()) {
                 overlay[read.opened_as] = content(path, open->second);
                 missed = true;
-            } else if (text && path == replaced) {
-                overlay[read.opened_as] = *text;
+            } else if (replaced && replaced->count(path)) {
+                overlay[read.opened_as] = replaced->at(path);
                 missed = true;
             }
         }
@@ -261,7 +267,7 @@ std::unique_ptr<ProgramRecord> Workspace::assemble(const std::string& main,
 }
 
 void Workspace::run(Program& program) {
-    program.record = assemble(program.main, {}, nullptr);
+    program.record = assemble(program.main, nullptr);
     program.stale = false;
 }
 

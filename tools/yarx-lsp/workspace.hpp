@@ -63,10 +63,11 @@ public:
     // The text of a file: its buffer, else the file (empty if unreadable).
     const Text& text_of(const std::string& path) const;
     std::string uri_of(const std::string& path) const;
-    // One assembly of a main program, with `text` (if not null) in place of
-    // the file `replaced`; the workspace's own records stay as they are.
-    std::unique_ptr<ProgramRecord> assemble(const std::string& main, const std::string& replaced,
-                                            const std::string* text) const;
+    // One assembly of a main program, with the texts of `replaced` (if not
+    // null, by absolute file name) in place of those files; the
+    // workspace's own records stay as they are.
+    std::unique_ptr<ProgramRecord> assemble(
+        const std::string& main, const std::map<std::string, std::string>* replaced) const;
 
 private:
     void discover();

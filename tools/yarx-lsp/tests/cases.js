@@ -12,6 +12,14 @@ const program = {
 const macros = {
   "mac.z": "mv\tmacro\tpar,?lab\n?lab:\tld b,par\n\tdjnz ?lab\n\tendm\n\tmv 4\n\tmv 5\n",
 };
+// Names that reach a macro body only as call arguments (count, here), and
+// one a body pieces together from an argument (loop$_end).
+const args = {
+  "arg.z": "fill\tmacro\tn,val\n\tld\tb,n\n\tld\ta,val\n\tendm\n" +
+    "count\tequ\t7\n\tfill\t3,count\n\tfill\t'count+1',count\n" +
+    "name\tmacro\tlab\nlab:\tnop\n\tendm\ntail\tmacro\tn\n\tjr\tn$_end\n\tendm\n" +
+    "\tname\there\n\tjp\there\n\ttail\tloop\nloop_end:\n",
+};
 // Statements inside a macro body: each expansion's address and bytes.
 const bodies = { "mac.z": macros["mac.z"] };
 
@@ -74,7 +82,7 @@ module.exports = [
     settings: { yarx: { main: ["a.z"] } },
     open: ["a.z"],
     steps: [
-      { diagnostics: { "a.z": [], "b.z": [] } },
+      { diagnostics: { "a.z": [], "b.z": null } },
       { config: { yarx: { main: ["b.z"] } } },
       { diagnostics: { "b.z": [{ code: "E" }] } },
     ],
@@ -261,6 +269,38 @@ module.exports = [
         error: { message: "`1st' is not a valid name" } },
       { request: "textDocument/rename", file: "prog.z", at: [0, 6], params: { newName: "x" },
         error: { code: -32803 } },
+    ],
+  },
+  {
+    name: "names passed as macro arguments: found and renamed in the call's line, never in the body",
+    files: args,
+    steps: [
+      { diagnostics: { "arg.z": [] } },
+      { request: "textDocument/references", file: "arg.z", at: [4, 1],
+        params: { context: { includeDeclaration: true } },
+        expect: [{ range: range(4, 0, 4, 5) }, { range: range(5, 8, 5, 13) },
+                 { range: range(6, 7, 6, 12) }, { range: range(6, 16, 6, 21) }] },
+      { request: "textDocument/definition", file: "arg.z", at: [6, 9],
+        expect: [{ uri: "@arg.z", range: range(4, 0, 4, 5) }] },
+      { request: "textDocument/hover", file: "arg.z", at: [5, 10],
+        expect: { contents: { value: /^`count`: equ 0007h \(7\)/ } } },
+      { rename: "arg.z", at: [5, 10], newName: "Total", main: "arg.z",
+        expect: { changes: { "@arg.z": [
+          { range: range(4, 0, 4, 5), newText: "Total" }, { range: range(5, 8, 5, 13), newText: "Total" },
+          { range: range(6, 7, 6, 12), newText: "Total" }, { range: range(6, 16, 6, 21), newText: "Total" }] } } },
+      // A label a call's argument defines.
+      { request: "textDocument/definition", file: "arg.z", at: [14, 5],
+        expect: [{ uri: "@arg.z", range: range(13, 6, 13, 10) }] },
+      { request: "textDocument/references", file: "arg.z", at: [13, 7],
+        params: { context: { includeDeclaration: true } },
+        expect: [{ range: range(13, 6, 13, 10) }, { range: range(14, 4, 14, 8) }] },
+      { rename: "arg.z", at: [14, 5], newName: "there", main: "arg.z",
+        expect: { changes: { "@arg.z": [{ range: range(13, 6, 13, 10) }, { range: range(14, 4, 14, 8) }] } } },
+      // n$_end in the body cannot follow loop_end: refused; loop alone is no name.
+      { request: "textDocument/rename", file: "arg.z", at: [16, 2], params: { newName: "over" },
+        error: { code: -32803, message: /^renamed, the program would not assemble to the same code/ } },
+      { request: "textDocument/rename", file: "arg.z", at: [15, 7], params: { newName: "round" },
+        error: { code: -32803, message: "no label, equate or macro here" } },
     ],
   },
   {

@@ -9,9 +9,14 @@
 //   { open: file, text }: a buffer opened with a text that is on no disk
 //   { write: file, text, type }: the file changes on disk (type 1 made, 2
 //     changed), told by workspace/didChangeWatchedFiles
-//   { diagnostics: { file: [{ line, code, severity, message, range }] } }
+//   { diagnostics: { file: [{ line, code, severity, message, range }] } }:
+//     the last list published for each file (one must have been published;
+//     null: none, or an empty one)
 //   { format: file, main, text }: the formatted text; yarx assembles `main`
 //     to the same object bytes before and after (YARX names yarx)
+//   { rename: file, at, newName, main, expect }: the rename's edits, applied
+//     to the texts; yarx assembles `main` with no error and to the same
+//     object bytes before and after
 // `expect` matches the result partly: every key it names must match, arrays
 // element by element; a string or key "@name" stands for the file's URI.
 "use strict";
@@ -66,11 +71,22 @@ function applyEdits(text, edits) {
   return text;
 }
 
-// The object bytes yarx makes of `main` in dir.
-function objectBytes(dir, main) {
-  cp.spawnSync(yarx, [main], { cwd: dir });
-  const bin = path.join(dir, main.replace(/\.z$/, ".bin"));
-  return fs.existsSync(bin) ? fs.readFileSync(bin).toString("hex") : "none";
+// The object bytes yarx makes of `main` from the texts (by file name), in
+// a directory of their own; "none" without an object, "failed" with errors.
+function objectBytes(texts, main) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "yarx-lsp-copy-"));
+  try {
+    for (const [name, text] of Object.entries(texts)) {
+      fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
+      fs.writeFileSync(path.join(dir, name), text);
+    }
+    const run = cp.spawnSync(yarx, [main], { cwd: dir });
+    const bin = path.join(dir, main.replace(/\.z$/, ".bin"));
+    if (!fs.existsSync(bin)) return "none";
+    return run.status === 0 ? fs.readFileSync(bin).toString("hex") : "failed";
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 function range(l1, c1, l2, c2) { return { start: { line: l1, character: c1 }, end: { line: l2, character: c2 } }; }
@@ -129,27 +145,44 @@ async function runCase(c) {
       } else if (step.diagnostics) {
         // Any request answers after the diagnostics of earlier changes.
         await connection.sendRequest("workspace/symbol", { query: "" });
-        for (const [name, list] of Object.entries(step.diagnostics))
-          compare(list, diagnostics[uriOf(dir, name)] || [], dir, `${where} diagnostics of ${name}`, problems);
+        for (const [name, list] of Object.entries(step.diagnostics)) {
+          const uri = uriOf(dir, name);
+          if (list === null) {
+            if (diagnostics[uri] && diagnostics[uri].length)
+              problems.push(`${where} diagnostics of ${name}: expected none, got ${JSON.stringify(diagnostics[uri])}`);
+          } else if (!(uri in diagnostics)) problems.push(`${where} diagnostics of ${name}: none were published`);
+          else compare(list, diagnostics[uri], dir, `${where} diagnostics of ${name}`, problems);
+        }
       } else if (step.format) {
         const edits = await connection.sendRequest("textDocument/formatting", {
           textDocument: { uri: uriOf(dir, step.format) }, options: { tabSize: 8, insertSpaces: false } });
         const text = applyEdits(texts[step.format], edits || []);
         if (text !== step.text) problems.push(`${where} formatting: got ${JSON.stringify(text)}`);
-        // The buffers as they are, and with the formatted file, each in a copy.
-        const assembleWith = (formatted) => {
-          const copy = fs.mkdtempSync(path.join(os.tmpdir(), "yarx-lsp-formatted-"));
-          for (const [name, original] of Object.entries(texts)) {
-            fs.mkdirSync(path.dirname(path.join(copy, name)), { recursive: true });
-            fs.writeFileSync(path.join(copy, name), name === step.format ? formatted : original);
-          }
-          const bytes = objectBytes(copy, step.main);
-          fs.rmSync(copy, { recursive: true, force: true });
-          return bytes;
-        };
-        const before = assembleWith(texts[step.format]), after = assembleWith(text);
+        // The buffers as they are, and with the formatted file.
+        const before = objectBytes(texts, step.main);
+        const after = objectBytes(Object.assign({}, texts, { [step.format]: text }), step.main);
         if (before === "none" || before !== after)
           problems.push(`${where} formatting: the object bytes changed (${before} then ${after})`);
+      } else if (step.rename) {
+        let result;
+        try {
+          result = await connection.sendRequest("textDocument/rename", {
+            textDocument: { uri: uriOf(dir, step.rename) },
+            position: { line: step.at[0], character: step.at[1] }, newName: step.newName });
+        } catch (e) {
+          problems.push(`${where} rename: error ${e.code} ${e.message}`);
+          continue;
+        }
+        if (step.expect) compare(step.expect, result, dir, `${where} rename`, problems);
+        const renamed = Object.assign({}, texts);
+        for (const [uri, edits] of Object.entries((result && result.changes) || {})) {
+          const name = Object.keys(texts).find((n) => uriOf(dir, n) === uri);
+          if (name === undefined) problems.push(`${where} rename: an edit of an unknown file ${uri}`);
+          else renamed[name] = applyEdits(texts[name], edits);
+        }
+        const before = objectBytes(texts, step.main), after = objectBytes(renamed, step.main);
+        if (before === "none" || before === "failed" || before !== after)
+          problems.push(`${where} rename: the object bytes changed (${before} then ${after})`);
       } else if (step.request) {
         const params = Object.assign({}, step.params || {});
         if (step.file) params.textDocument = { uri: uriOf(dir, step.file) };
