@@ -3,8 +3,9 @@
 # is a protocol stream on standard input: empty, binary and huge input, a
 # header announcing a body larger than any, a bad option, --help, --version
 # and replies to a full device (a private device node), and standard output
-# a closed pipe. Each ends in status 1 and one line on standard error, with
-# no crash, no sanitizer report and no hang.
+# a closed pipe each end in status 1 and one line on standard error; main
+# programs that are no regular file end in a normal session. None may crash,
+# hang or draw a sanitizer report.
 #   lsp.sh YARX_LSP
 set -u
 lsp=$(realpath "$1")
@@ -52,6 +53,23 @@ if [[ -n $full ]]; then
 else
     echo "no private device node: the full-device cases are not run"
 fi
+# Main programs that are no regular file (a directory, a device, a FIFO):
+# assembled as yarx would, with an error, and the session ends normally.
+message() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }
+mkfifo fifo.z && mkdir dir.z
+# The pause lets the server settle and publish before the session ends.
+{
+    message '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"rootUri":"file://'"$work"'","capabilities":{},"initializationOptions":{"yarx":{"main":["dir.z","/dev/zero","fifo.z","/dev/"]}}}}'
+    message '{"jsonrpc":"2.0","method":"initialized","params":{}}'
+    sleep 1
+    message '{"jsonrpc":"2.0","id":2,"method":"shutdown"}'
+    message '{"jsonrpc":"2.0","method":"exit"}'
+} | timeout 60 "$lsp" > out 2> err
+status=${PIPESTATUS[1]}
+[[ $status == 0 ]] || fail "mains that are no regular file: status $status: $(cat err)"
+grep -q 'Sanitizer\|runtime error:' err && fail "mains that are no regular file: a sanitizer report"
+grep -q 'publishDiagnostics' out || fail "mains that are no regular file: no diagnostics published"
+
 # A closed pipe: the reply cannot be written; SIGPIPE or status 1.
 { sleep 0.3; timeout 60 "$lsp" < request 2> err; echo $? > status; } | true
 status=$(cat status)

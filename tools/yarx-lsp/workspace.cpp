@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "driver/driver.hpp"
+#include "source/reader.hpp"
 #include "uri.hpp"
 
 namespace lsp {
@@ -60,9 +60,10 @@ const Text& Workspace::text_of(const std::string& path) const {
     if (open != buffers_.end()) return open->second.text;
     auto cached = disk_.find(path);
     if (cached != disk_.end()) return cached->second;
-    std::ifstream in(path, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) text.clear();
+    // Read as the assembler reads it: a directory, device or FIFO has no text.
+    std::vector<unsigned char> bytes;
+    if (!load_file(path, bytes)) bytes.clear();
+    std::string text(bytes.begin(), bytes.end());
     return disk_.emplace(path, Text(std::move(text))).first->second;
 }
 
