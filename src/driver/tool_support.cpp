@@ -46,15 +46,10 @@ std::FILE* discard_listing(Assembler& as, const char* program) {
 
 bool tool_write_file(const char* program, const std::string& name, const void* data, size_t size,
                      const std::string& kind) {
-    OutputFile file;
-    if (!file.open(name)) {
-        tool_message(program, name, "cannot create " + kind);
-        return false;
-    }
-    bool written = std::fwrite(data, 1, size, file.stream()) == size;
-    if (written && file.commit()) return true;
-    file.discard();
-    tool_message(program, name, "cannot write " + kind);
+    WholeWrite result = write_whole_file(name, data, size);
+    if (result == WholeWrite::written) return true;
+    bool created = result != WholeWrite::cannot_create;
+    tool_message(program, name, (created ? "cannot write " : "cannot create ") + kind);
     return false;
 }
 

@@ -214,3 +214,12 @@ void OutputFile::discard() {
     ::unlink(new_name_.c_str());
     new_name_.clear();
 }
+
+WholeWrite write_whole_file(const std::string& name, const void* data, size_t size) {
+    OutputFile file;
+    if (!file.open(name)) return WholeWrite::cannot_create;
+    if (std::fwrite(data, 1, size, file.stream()) == size && file.commit())
+        return WholeWrite::written;
+    file.discard();
+    return WholeWrite::cannot_write;
+}

@@ -65,3 +65,8 @@ private:
     uint64_t device_ = 0;
     uint64_t inode_ = 0;
 };
+
+// Writes `size` bytes to `name` through an OutputFile: the file is replaced
+// whole, or, after a failure, keeps what it held.
+enum class WholeWrite { written, cannot_create, cannot_write };
+WholeWrite write_whole_file(const std::string& name, const void* data, size_t size);

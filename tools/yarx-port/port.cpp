@@ -516,11 +516,7 @@ namespace {
 
 // The file is replaced whole: a failed write keeps the old one.
 bool write_text(const std::string& path, const std::string& text) {
-    OutputFile file;
-    if (file.open(path) && std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size() &&
-        file.commit())
-        return true;
-    file.discard();
+    if (write_whole_file(path, text.data(), text.size()) == WholeWrite::written) return true;
     std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
     return false;
 }
